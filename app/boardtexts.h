@@ -1,0 +1,54 @@
+#pragma once
+
+// Texts the board shows and the keys it reads, in one place.
+namespace orvessa::texts {
+
+inline constexpr const char* kProductName = "Orvessa";
+inline constexpr const char* kApplicationTitle = "Orvessa - display-board player (c) the Orvessa developers";
+inline constexpr const char* kLoadingCaption = "Orvessa 1.9.2 is loading...";
+inline constexpr const char* kFilePathDesignText = "filepath";
+inline constexpr const char* kBlankPanelDesignCaption = "s";
+
+inline constexpr const char* kNoPictureFilesBefore = "NO PICTURE FILES LOCATED IN ";
+inline constexpr const char* kNoPictureFilesAfter =
+    " OR FILE MASK SET TO EXCLUDE ALL PICTURE FILES IN FOLDER";
+inline constexpr const char* kUnsupportedFile = "Unsupported File: ";
+
+inline constexpr const char* kConfigFileName = "config.ini";
+
+inline constexpr const char* kVideoNotAvailable = "video playback is not available in this build";
+inline constexpr const char* kPresentationNotAvailable =
+    "presentations are not available in this build";
+inline constexpr const char* kWebPageNotAvailable = "web pages are not available in this build";
+inline constexpr const char* kOverlayNotAvailable =
+    "rich-text overlays are not available in this build";
+
+}  // namespace orvessa::texts
+
+namespace orvessa::keys {
+
+inline constexpr const char* kMain = "MAIN";
+inline constexpr const char* kMainLower = "main";
+
+inline constexpr const char* kImagesFileMask = "ImagesFileMask";
+inline constexpr const char* kDefaultImagesFileMask =
+    "*.bmp;*.jpg;*.gif;*.png;*.avi;*.mpg;*.mpeg;*.mp4;*.url;*.ppt;*.pptx;*.pps";
+inline constexpr const char* kImagesFolder = "ImagesFolder";
+inline constexpr const char* kNewFilesTimer = "NewFilesTimer";
+inline constexpr int kDefaultNewFilesTimer = 30000;
+inline constexpr const char* kNextImageTimer = "NextImageTimer";
+inline constexpr int kDefaultNextImageTimer = 5000;
+inline constexpr const char* kShowOnMonitor = "ShowOnMonitor";
+inline constexpr const char* kStretchImage = "StretchImage";
+inline constexpr const char* kKeepAspectRatio = "KeepAspectRatio";
+inline constexpr const char* kPollSourceDrive = "PollSourceDrive";
+inline constexpr const char* kStopScreenSaver = "StopScreenSaver";
+inline constexpr const char* kOffsetX = "OffsetX";
+inline constexpr const char* kOffsetY = "OffSetY";
+inline constexpr const char* kMaxWidth = "MaxWidth";
+inline constexpr const char* kMaxHeight = "MaxHeight";
+inline constexpr const char* kShowFileName = "ShowFileName";
+inline constexpr const char* kUsePlaylist = "UsePlaylist";
+inline constexpr const char* kForceFocus = "ForceFocus";
+
+}  // namespace orvessa::keys

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/boardservices.h"
+#include "platform/config/inifile.h"
+#include "platform/filelisting.h"
+#include "platform/formfactory.h"
+
+namespace orvessa {
+
+// The board's one window: its children, its timers and every handler that runs on them.
+// Each concern lives in its own file: startup.cpp, slidecycle.cpp, playlist.cpp.
+class TMainFrm {
+public:
+    // Creates every child and timer in stacking order, then runs FormCreate.
+    TMainFrm(FormFactory& factory, BoardServices& services);
+    TMainFrm(const TMainFrm&) = delete;
+    TMainFrm& operator=(const TMainFrm&) = delete;
+
+    void FormCreate();
+    void FormClose();
+    // The slide tick.
+    void NextImageTimerTimer();
+
+    MainWindow& MainFrm;
+    std::unique_ptr<PictureControl> Image1;
+    std::unique_ptr<StatusLabel> NoFilesLabel;
+    FileListing FileListBox;
+    std::unique_ptr<TextControl> filepath;
+    std::unique_ptr<Control> MediaPlayer1;
+    std::unique_ptr<Panel> VideoPanel;
+    std::unique_ptr<Control> WebBrowser1;
+    std::unique_ptr<Control> TransparentRichEdit1;
+    std::unique_ptr<Panel> BlankPanel;
+    std::unique_ptr<Control> OleContainer1;
+    TWexUtil& WexUtil;
+    ScreenSaverSuppressor& ScreenSaveSuppressor1;
+
+    std::unique_ptr<Timer> NewFilesTimer;
+    std::unique_ptr<Timer> NextImageTimer;
+    std::unique_ptr<Timer> WBScroll;
+    std::unique_ptr<Timer> Schedule;
+
+    std::unique_ptr<TIniFile> ConfigIni;
+    // Zero until start-up sets -1, as a program-wide integer starts.
+    int32_t FileIndex = 0;
+    int32_t PlaylistItem = 0;
+    int32_t MonitorIndex = 0;
+    float StartVolume = 0.0f;
+    bool PlaylistMode = false;
+    bool ShowFileNames = false;
+    bool PollDrive = false;
+    bool KeepAwake = false;
+
+private:
+    // Start-up.
+    void ReadImagesFolder();
+    void PlaceOnMonitor();
+    void RecordStartVolume();
+    // The playlist.
+    bool OpenPlaylist();
+    // The slide tick.
+    void PollSourceDrive();
+    bool ShowEmptyListing();
+    void ShowCurrentEntry();
+    void ShowEntry(const std::string& entry);
+    void OverlayStep();
+    void HandleTickError(const std::exception& error);
+
+    // Runs a handler other than the slide tick: what escapes goes to the standard error report.
+    void Guarded(const std::function<void()>& handler);
+    bool CloseQuery();
+
+    BoardServices& services_;
+    Application& application_;
+    // False when the master volume could not be read at start-up: the board then runs
+    // without touching the volume.
+    bool volumeControlled_ = false;
+    bool playlistOpened_ = false;
+};
+
+}  // namespace orvessa

@@ -1,0 +1,193 @@
+// The slide tick: picks the next entry and shows it with the means its extension calls for.
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <sys/stat.h>
+
+#include "app/boardtexts.h"
+#include "app/mainfrm.h"
+#include "platform/drive.h"
+
+namespace orvessa {
+
+namespace {
+
+enum class EntryKind { Picture, Presentation, Video, WebPage };
+
+struct Dispatch {
+    const char* extension;
+    EntryKind kind;
+    std::optional<PictureFormat> pictureFormat;
+};
+
+// Tested from top to bottom; comparisons are exact on the upper-cased extension.
+constexpr Dispatch kDispatchTable[] = {
+    {".BMP", EntryKind::Picture, PictureFormat::Bitmap},
+    {".JPG", EntryKind::Picture, PictureFormat::Jpeg},
+    {".JPEG", EntryKind::Picture, PictureFormat::Jpeg},
+    {".PNG", EntryKind::Picture, PictureFormat::Png},
+    {".GIF", EntryKind::Picture, PictureFormat::Gif},
+    {".PPT", EntryKind::Presentation, std::nullopt},
+    {".PPTX", EntryKind::Presentation, std::nullopt},
+    {".PPS", EntryKind::Presentation, std::nullopt},
+    {".AVI", EntryKind::Video, std::nullopt},
+    {".MPG", EntryKind::Video, std::nullopt},
+    {".MPEG", EntryKind::Video, std::nullopt},
+    {".MP4", EntryKind::Video, std::nullopt},
+    {".URL", EntryKind::WebPage, std::nullopt},
+};
+
+// From the last dot to the end, dot included; ASCII letters upper-cased.
+std::string UpperExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+        return "";
+    }
+    std::string extension = name.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+    return extension;
+}
+
+const Dispatch* FindDispatch(const std::string& extension) {
+    for (const Dispatch& row : kDispatchTable) {
+        if (extension == row.extension) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+void TMainFrm::NextImageTimerTimer() {
+    try {
+        // The timer is switched off first so that a tick never starts inside itself.
+        NextImageTimer->SetEnabled(false);
+        WBScroll->SetEnabled(false);
+        if (PlaylistMode && !playlistOpened_) {
+            return;
+        }
+        if (KeepAwake) {
+            services_.systemCritical.SetIsCritical(true);
+        }
+        if (PollDrive) {
+            PollSourceDrive();
+        }
+        if (ConfigIni->ReadBool(keys::kMainLower, keys::kForceFocus, false)) {
+            application_.BringToFront();
+        }
+        MainFrm.SetFocus();
+        if (ShowEmptyListing()) {
+            return;
+        }
+        Image1->Show();
+        NoFilesLabel->Hide();
+        ++FileIndex;
+        if (FileIndex >= FileListBox.Count()) {
+            FileIndex = 0;
+        }
+        // The playlist walk comes with playlist mode; until it opens, ticks end at the top.
+        const std::string folderText = filepath->Text();
+        if (ShowFileNames) {
+            NoFilesLabel->SetText(folderText + FileListBox.Item(FileIndex));
+            NoFilesLabel->Show();
+        } else {
+            NoFilesLabel->Hide();
+        }
+        ShowCurrentEntry();
+    } catch (const std::exception& error) {
+        HandleTickError(error);
+    }
+}
+
+void TMainFrm::PollSourceDrive() {
+    // The drive reaches the shell as its own argument, never as part of the script.
+    using wexutil::QuoteArgument;
+    const std::string parameters = QuoteArgument("-c") + " " +
+                                   QuoteArgument("[ -z \"$1\" ] || cd -- \"$1\"") + " " +
+                                   QuoteArgument("sh") + " " +
+                                   QuoteArgument(DriveOfFolder(filepath->Text()));
+    WexUtil.ExecuteFileWait("/bin/sh", parameters, ".", false);
+}
+
+bool TMainFrm::ShowEmptyListing() {
+    if (FileListBox.Count() >= 1) {
+        return false;
+    }
+    Image1->Hide();
+    NoFilesLabel->SetText(texts::kNoPictureFilesBefore + filepath->Text() +
+                          texts::kNoPictureFilesAfter);
+    NoFilesLabel->Show();
+    return true;
+}
+
+void TMainFrm::ShowCurrentEntry() {
+    // Waiting messages are handled once the entry has been started, also when it failed.
+    try {
+        const std::string entry = FileListBox.Item(FileIndex);
+        ShowEntry(entry);
+        OverlayStep();
+        if (PlaylistMode) {
+            ++PlaylistItem;
+        }
+    } catch (...) {
+        application_.ProcessMessages();
+        throw;
+    }
+    application_.ProcessMessages();
+}
+
+void TMainFrm::ShowEntry(const std::string& entry) {
+    const std::string path = filepath->Text() + entry;
+    if (!FileExists(path)) {
+        NextImageTimer->SetEnabled(true);
+        return;
+    }
+    const Dispatch* dispatch = FindDispatch(UpperExtension(entry));
+    if (dispatch == nullptr) {
+        NoFilesLabel->SetText(texts::kUnsupportedFile + path);
+        NoFilesLabel->Show();
+        NextImageTimer->SetEnabled(true);
+        return;
+    }
+    switch (dispatch->kind) {
+        case EntryKind::Picture:
+            WebBrowser1->Hide();
+            VideoPanel->Hide();
+            Image1->LoadPicture(path, *dispatch->pictureFormat);
+            NextImageTimer->SetEnabled(true);
+            break;
+        case EntryKind::Presentation:
+            services_.presentationPresenter.Present(path);
+            break;
+        case EntryKind::Video:
+            services_.videoPresenter.Present(path);
+            break;
+        case EntryKind::WebPage:
+            services_.webPagePresenter.Present(path);
+            break;
+    }
+}
+
+void TMainFrm::OverlayStep() {
+    if (PlaylistMode) {
+        services_.overlayPresenter.ShowForItem(PlaylistItem);
+    } else {
+        TransparentRichEdit1->Hide();
+    }
+}
+
+void TMainFrm::HandleTickError(const std::exception&) {
+    // Until errors are logged, a failed item is passed over and the cycle goes on.
+    NextImageTimer->SetEnabled(true);
+    Schedule->SetEnabled(true);
+}
+
+}  // namespace orvessa

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform/picture/picture.h"
+
+namespace orvessa {
+
+// Loads the picture at path with the decoder for format (the file's contents never choose it)
+// and fits it to a client area of clientWidth by clientHeight by the picture control's rules
+// (see FitPicture). The returned image is already scaled to the placement's size. A JPEG that
+// will be shrunk is decoded at a reduced DCT scale first, so the cost follows the screen size
+// rather than the photo's; the placement is still computed from the picture's full size.
+//
+// Every failure throws BoardError with a text that names the file: a missing or unreadable
+// file, data that does not decode with that decoder, a file that ends before its picture does,
+// and a picture of more than kMaxPicturePixels (pictureerrors.h) decoded or fitted. Only a
+// picture that decoded completely is ever returned.
+FittedPicture LoadFittedPicture(const std::string& path, PictureFormat format, int clientWidth,
+                                int clientHeight, bool stretch, bool proportional);
+
+}  // namespace orvessa

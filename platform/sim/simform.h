@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/formfactory.h"
+#include "platform/sim/simcontrols.h"
+#include "platform/sim/virtualclock.h"
+
+namespace orvessa::sim {
+
+// Builds the simulated window and keeps a typed view of each child for the tests.
+class SimFormFactory : public FormFactory {
+public:
+    explicit SimFormFactory(VirtualClock& clock) : clock_(clock) {}
+
+    MainWindow& CreateMainWindow(std::function<bool()> onClose) override;
+    std::unique_ptr<PictureControl> CreatePicture() override;
+    std::unique_ptr<StatusLabel> CreateStatusLabel(const std::string& caption) override;
+    std::unique_ptr<TextControl> CreateHiddenTextField(const std::string& text) override;
+    std::unique_ptr<Panel> CreatePanel(const PanelDesign& design) override;
+    std::unique_ptr<Control> CreateHiddenChild(const std::string& name) override;
+    std::unique_ptr<Timer> CreateTimer(int32_t interval, bool enabled) override;
+
+    SimMainWindow& Window() { return *window_; }
+
+private:
+    VirtualClock& clock_;
+    std::unique_ptr<SimMainWindow> window_;
+};
+
+}  // namespace orvessa::sim

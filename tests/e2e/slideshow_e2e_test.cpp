@@ -1,0 +1,142 @@
+// The real program on a virtual display: what the screen shows, checked by pixel.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+
+#include "tests/e2e/support/processes.h"
+#include "tests/e2e/support/x11screen.h"
+#include "tests/support/pictures.h"
+#include "tests/support/tempfolder.h"
+
+namespace orvessa::e2e {
+namespace {
+
+using orvessa::testing::TempFolder;
+using orvessa::testing::WriteSolidPicture;
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kRed = 0xE00000;
+constexpr uint32_t kGreen = 0x00C000;
+constexpr uint32_t kBlue = 0x0000E0;
+
+class SlideshowTest : public ::testing::Test {
+protected:
+    void StartBoard(const std::string& mainKeys) {
+        startDir_.Write("config.ini", "[MAIN]\nImagesFolder=" + images_.Text() + "\n" + mainKeys);
+        board_.emplace(xvfb_.Display(), startDir_.Path());
+        board_->Start();
+    }
+    ScreenImage Screen() { return ScreenImage::Capture(xvfb_.Display()); }
+    uint32_t CentreColour() {
+        const ScreenImage screen = Screen();
+        return screen.At(screen.Width() / 2, screen.Height() / 2);
+    }
+    bool WaitForCentre(uint32_t colour) {
+        return WaitUntil([&] { return CloseTo(CentreColour(), colour); });
+    }
+    void TearDown() override {
+        if (HasFailure() && board_) {
+            Screen().SavePng((startDir_.Path() / "failure.png").string());
+            std::cerr << "board output:\n" << board_->Output() << "\n";
+        }
+    }
+
+    XvfbServer xvfb_;
+    TempFolder startDir_;
+    TempFolder images_;
+    std::optional<BoardProcess> board_;
+};
+
+TEST_F(SlideshowTest, CoversTheMonitorWithTheLoadingCaptionThenCyclesInSortedOrder) {
+    WriteSolidPicture(images_.Path() / "b.jpg", 320, 240, kGreen);
+    WriteSolidPicture(images_.Path() / "a.png", 320, 240, kRed);
+    WriteSolidPicture(images_.Path() / "C.bmp", 320, 240, kBlue);
+    StartBoard("NextImageTimer=2500\n");
+
+    ASSERT_TRUE(WaitUntil([&] {
+        const ScreenImage screen = Screen();
+        return screen.At(1919, 1079) == kBlack && screen.At(0, 1079) == kBlack &&
+               screen.Any(0, 0, 300, 14, Reddish);
+    })) << "a black window over the whole monitor with red text at the top left";
+
+    // Record each change of the centre colour and when it happened.
+    struct Change {
+        uint32_t colour;
+        Clock::time_point at;
+    };
+    std::vector<Change> changes;
+    const auto end = Clock::now() + std::chrono::milliseconds(14000);
+    while (Clock::now() < end && changes.size() < 5) {
+        const uint32_t colour = CentreColour();
+        if (changes.empty() || !CloseTo(colour, changes.back().colour)) {
+            changes.push_back({colour, Clock::now()});
+        }
+    }
+    ASSERT_GE(changes.size(), 5u);
+    const uint32_t expected[] = {kBlack, kRed, kGreen, kBlue, kRed};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_TRUE(CloseTo(changes[i].colour, expected[i]))
+            << "change " << i << " shows " << std::hex << changes[i].colour;
+    }
+    for (size_t i = 2; i < 5; ++i) {
+        const auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(
+            changes[i].at - changes[i - 1].at);
+        EXPECT_GT(shown.count(), 1500) << "each picture stays about one interval";
+        EXPECT_LT(shown.count(), 4500) << "each picture stays about one interval";
+    }
+}
+
+TEST_F(SlideshowTest, ALargePictureIsShrunkToFitAndCentred) {
+    WriteSolidPicture(images_.Path() / "a.png", 4000, 3000, kGreen);
+    WriteSolidPicture(images_.Path() / "b.png", 800, 600, kBlue);
+    StartBoard("NextImageTimer=3000\n");
+
+    ASSERT_TRUE(WaitForCentre(kGreen));
+    ScreenImage screen = Screen();
+    EXPECT_EQ(screen.At(239, 540), kBlack);
+    EXPECT_TRUE(CloseTo(screen.At(240, 540), kGreen));
+    EXPECT_TRUE(CloseTo(screen.At(1679, 540), kGreen));
+    EXPECT_EQ(screen.At(1680, 540), kBlack);
+    EXPECT_TRUE(CloseTo(screen.At(960, 1079), kGreen));
+
+    ASSERT_TRUE(WaitForCentre(kBlue));
+    screen = Screen();
+    EXPECT_EQ(screen.At(559, 540), kBlack);
+    EXPECT_TRUE(CloseTo(screen.At(560, 240), kBlue));
+    EXPECT_TRUE(CloseTo(screen.At(1359, 839), kBlue));
+    EXPECT_EQ(screen.At(1360, 540), kBlack);
+    EXPECT_EQ(screen.At(960, 840), kBlack);
+}
+
+TEST_F(SlideshowTest, AnEmptyFolderIsReportedInRedAtTheTopLeft) {
+    images_.Write("notes.txt", "not a picture");
+    StartBoard("NextImageTimer=500\n");
+    // The loading caption is shorter than the message; wait for text far to the right.
+    ASSERT_TRUE(WaitUntil([&] { return Screen().Any(400, 0, 500, 14, Reddish); }));
+    const ScreenImage screen = Screen();
+    EXPECT_FALSE(screen.Any(0, 60, 1920, 1020, [](uint32_t c) { return c != kBlack; }));
+}
+
+TEST_F(SlideshowTest, AnUnsupportedFileIsReportedInRedAtTheTopLeft) {
+    images_.Write("report.pdf", "%PDF-1.4");
+    StartBoard("NextImageTimer=500\nImagesFileMask=*.pdf\n");
+    ASSERT_TRUE(WaitUntil([&] { return Screen().Any(300, 0, 600, 14, Reddish); }));
+    EXPECT_EQ(CentreColour(), kBlack);
+}
+
+TEST_F(SlideshowTest, TheWindowIsPlacedByOffsetAndMaximumWidth) {
+    WriteSolidPicture(images_.Path() / "a.png", 64, 64, kRed);
+    StartBoard("OffsetX=100\nMaxWidth=1024\nNextImageTimer=60000\n");
+    ASSERT_TRUE(WaitUntil([&] { return Screen().At(100, 540) == kBlack; }));
+    const ScreenImage screen = Screen();
+    EXPECT_EQ(screen.At(99, 540), kWhite) << "left of the window the desktop shows";
+    EXPECT_EQ(screen.At(100, 1079), kBlack);
+    EXPECT_EQ(screen.At(1123, 0), kBlack);
+    EXPECT_EQ(screen.At(1124, 540), kWhite) << "the window is 1024 pixels wide";
+}
+
+}  // namespace
+}  // namespace orvessa::e2e

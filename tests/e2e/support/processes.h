@@ -1,0 +1,59 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvessa::e2e {
+
+// An X server of our own, on a free display number, stopped with the object.
+class XvfbServer {
+public:
+    // Each screen is "WIDTHxHEIGHTxDEPTH"; several screens make one desktop of several
+    // monitors. The root window is white, so that the board's black window stands out.
+    explicit XvfbServer(const std::vector<std::string>& screens = {"1920x1080x24"});
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The real program, copied as "orvessa" into a start directory and run on a display.
+class BoardProcess {
+public:
+    BoardProcess(const std::string& display, const std::filesystem::path& startDir);
+    ~BoardProcess();
+    BoardProcess(const BoardProcess&) = delete;
+    BoardProcess& operator=(const BoardProcess&) = delete;
+
+    void Start();
+    bool Running();
+    pid_t Pid() const { return pid_; }
+    // What the program wrote to its standard output and error.
+    std::string Output() const;
+
+private:
+    void Stop();
+
+    std::string display_;
+    std::filesystem::path startDir_;
+    pid_t pid_ = -1;
+};
+
+// Where the build put the program file.
+std::filesystem::path ProgramFile();
+
+// Polls condition until it holds or the time is up; true when it held.
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = std::chrono::seconds(15));
+
+}  // namespace orvessa::e2e
