@@ -87,8 +87,8 @@ JpegSamples SmoothSamples() {
 }
 
 // The reference: libjpeg-turbo decoding the file at the DCT scale the fitted size needs, as
-// `djpeg -scale M/8` does, row by row into one plain RGB row buffer.
-void ReferenceScaledDecode(const std::string& path, int fitWidth, int fitHeight) {
+// `djpeg -scale M/8` does, row by row into one plain RGB row buffer. Answers the scale, M/8.
+std::string ReferenceScaledDecode(const std::string& path, int fitWidth, int fitHeight) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
@@ -97,8 +97,7 @@ void ReferenceScaledDecode(const std::string& path, int fitWidth, int fitHeight)
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
     info.scale_denom = 8;
-    for (unsigned eighths = 1; eighths <= 8; ++eighths) {
-        info.scale_num = eighths;
+    for (info.scale_num = 1; info.scale_num < 8; ++info.scale_num) {
         jpeg_calc_output_dimensions(&info);
         if (static_cast<int>(info.output_width) >= fitWidth &&
             static_cast<int>(info.output_height) >= fitHeight) {
@@ -112,8 +111,10 @@ void ReferenceScaledDecode(const std::string& path, int fitWidth, int fitHeight)
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
+    const std::string scale = std::to_string(info.scale_num) + "/8";
     jpeg_destroy_decompress(&info);
     std::fclose(file);
+    return scale;
 }
 
 void OurPictureSwitch(const std::string& path) {
@@ -177,29 +178,6 @@ std::vector<double> MedianMilliseconds(const std::vector<std::function<void()>>&
     return medians;
 }
 
-std::string DctScaleFor(const std::string& path, int fitWidth, int fitHeight) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.scale_denom = 8;
-    unsigned eighths = 1;
-    for (; eighths < 8; ++eighths) {
-        info.scale_num = eighths;
-        jpeg_calc_output_dimensions(&info);
-        if (static_cast<int>(info.output_width) >= fitWidth &&
-            static_cast<int>(info.output_height) >= fitHeight) {
-            break;
-        }
-    }
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return std::to_string(eighths) + "/8";
-}
-
 const char* Verdict(bool met) {
     return met ? "met" : "NOT MET";
 }
@@ -227,7 +205,7 @@ int main() {
 
     bool allMet = true;
     for (const TestPhoto& photo : photos) {
-        const std::string scale = DctScaleFor(photo.path, fit.width, fit.height);
+        const std::string scale = ReferenceScaledDecode(photo.path, fit.width, fit.height);
         const std::vector<double> medians = MedianMilliseconds({
             [&] { ReferenceScaledDecode(photo.path, fit.width, fit.height); },
             [&] { OurPictureSwitch(photo.path); },

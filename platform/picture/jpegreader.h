@@ -31,9 +31,9 @@ class JpegReader {
     };
     Size ScaleToCover(int coverWidth, int coverHeight);
 
-    // Decodes every row at the chosen scale into the sink, as 32-bit premultiplied ARGB.
-    // Throws BoardError when the picture does not decode completely, possibly after some
-    // rows went to the sink. Call once.
+    // Decodes every row into the sink, as 32-bit premultiplied ARGB, at the scale that
+    // ScaleToCover chose (full size without it). Throws BoardError when the picture does not
+    // decode completely, possibly after some rows went to the sink. Call once.
     void ReadRows(PictureRowSink& sink);
 
   private:

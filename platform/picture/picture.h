@@ -26,7 +26,8 @@ struct Picture {
 };
 
 // A picture made ready for the picture control: `image` is already scaled to the placement's
-// size; the source size is the size of the picture in its file.
+// size (a side below 0, from a client area of negative size, counts as 0); the source size is
+// the size of the picture in its file.
 struct FittedPicture {
     Picture image;
     int sourceWidth = 0;

@@ -48,8 +48,8 @@ FittedPicture LoadFittedWithQt(const std::string& path, PictureFormat format, in
     fitted.placement =
         FitPicture(decoded.width, decoded.height, clientWidth, clientHeight, stretch, proportional);
     EnsureWithinPixelLimit(path, fitted.placement.width, fitted.placement.height, "fitted");
-    fitted.image = ResamplePicture(std::move(decoded), std::max(fitted.placement.width, 0),
-                                   std::max(fitted.placement.height, 0));
+    fitted.image =
+        ResamplePicture(std::move(decoded), fitted.placement.width, fitted.placement.height);
     return fitted;
 }
 

@@ -14,8 +14,8 @@ namespace orvessa {
 //
 // Every failure throws BoardError with a text that names the file: a missing or unreadable
 // file, data that does not decode with that decoder, a file that ends before its picture does,
-// and a picture of more than kMaxPicturePixels (pictureerrors.h) decoded or fitted. Only a
-// picture that decoded completely is ever returned.
+// a picture too large to hold (see kMaxPicturePixels in pictureerrors.h), and a JPEG that
+// needs more decoder memory than allowed. Only a picture that decoded completely is returned.
 FittedPicture LoadFittedPicture(const std::string& path, PictureFormat format, int clientWidth,
                                 int clientHeight, bool stretch, bool proportional);
 

@@ -119,11 +119,11 @@ PictureResampler::PictureResampler(int sourceWidth, int sourceHeight, int width,
     tapRows_.resize(down_.count);
     // Room past the row's end for the taps that fall beyond it, whose weights are 0.
     columnSums_.resize((static_cast<std::size_t>(sourceWidth_) + across_.count) * 4);
-    if (width <= 0 || height <= 0) {
+    result_.width = std::max(width, 0);
+    result_.height = std::max(height, 0);
+    if (result_.width == 0 || result_.height == 0) {
         return;
     }
-    result_.width = width;
-    result_.height = height;
     result_.pixels.resize(static_cast<std::size_t>(width) * height);
 
     const std::size_t pairs = (static_cast<std::size_t>(width) + 1) / 2;
@@ -145,7 +145,8 @@ std::uint32_t* PictureResampler::NextRow() {
 }
 
 void PictureResampler::RowWritten() {
-    while (rowsProduced_ < result_.height && down_.last[rowsProduced_] <= rowsWritten_) {
+    while (!result_.pixels.empty() && rowsProduced_ < result_.height &&
+           down_.last[rowsProduced_] <= rowsWritten_) {
         ProduceRow(rowsProduced_++);
     }
     ++rowsWritten_;
@@ -245,8 +246,7 @@ Picture ResamplePicture(Picture source, int width, int height) {
     if (source.width == width && source.height == height) {
         return source;
     }
-    PictureResampler resampler(source.width, source.height, std::max(width, 0),
-                               std::max(height, 0));
+    PictureResampler resampler(source.width, source.height, width, height);
     for (int row = 0; row < source.height; ++row) {
         std::memcpy(resampler.NextRow(),
                     source.pixels.data() + static_cast<std::size_t>(row) * source.width,

@@ -20,7 +20,8 @@ class PictureResampler : public PictureRowSink {
     std::uint32_t* NextRow() override;
     void RowWritten() override;
 
-    // The scaled picture once every source row is written; empty for a size of 0.
+    // The scaled picture once every source row is written. A size below 0 counts as 0, and a
+    // picture with a side of 0 has no pixels.
     Picture Take();
 
     // The source pixels behind each target pixel along one axis: for target i, the source
@@ -58,8 +59,8 @@ class PictureResampler : public PictureRowSink {
     Picture result_;
 };
 
-// The picture at exactly width by height (an empty picture for a size of 0 or less), filtered
-// as PictureResampler does; unchanged when it already has that size.
+// The picture at exactly width by height (sizes below 0 count as 0), filtered as
+// PictureResampler does; unchanged when it already has that size.
 Picture ResamplePicture(Picture source, int width, int height);
 
 }  // namespace orvessa

@@ -1,5 +1,6 @@
 #include "platform/picture/pictureresample.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -182,7 +183,8 @@ TEST(ResamplePictureTest, SameSizeIsUntouchedAndZeroSizeIsEmpty) {
     for (const auto& [width, height] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{-3, 4}}) {
         const Picture empty = ResamplePicture(picture, width, height);
         EXPECT_TRUE(empty.pixels.empty());
-        EXPECT_EQ(empty.width * empty.height, 0);
+        EXPECT_EQ(empty.width, std::max(width, 0));
+        EXPECT_EQ(empty.height, height);
     }
 }
 
