@@ -15,6 +15,12 @@ inline constexpr const char* kNoPictureFilesAfter =
 inline constexpr const char* kUnsupportedFile = "Unsupported File: ";
 
 inline constexpr const char* kConfigFileName = "config.ini";
+inline constexpr const char* kErrorLogFileName = "ERROR.LOG";
+inline constexpr const char* kCloseControlFile = "CLOSE.APP";
+inline constexpr const char* kRebootControlFile = "REBOOT.APP";
+// The file a restart starts: always this name in the start directory, whatever the running
+// copy is called.
+inline constexpr const char* kProgramFileName = "orvessa";
 
 inline constexpr const char* kVideoNotAvailable = "video playback is not available in this build";
 inline constexpr const char* kPresentationNotAvailable =
@@ -50,5 +56,6 @@ inline constexpr const char* kMaxHeight = "MaxHeight";
 inline constexpr const char* kShowFileName = "ShowFileName";
 inline constexpr const char* kUsePlaylist = "UsePlaylist";
 inline constexpr const char* kForceFocus = "ForceFocus";
+inline constexpr const char* kRestartOnError = "RestartOnError";
 
 }  // namespace orvessa::keys

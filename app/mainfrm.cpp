@@ -25,6 +25,7 @@ TMainFrm::TMainFrm(FormFactory& factory, BoardServices& services)
       application_(services.application) {
     // The slide tick guards itself; every other handler reports what escapes it.
     NextImageTimer->SetOnTimer([this] { NextImageTimerTimer(); });
+    NewFilesTimer->SetOnTimer([this] { Guarded([this] { NewFilesTimerTimer(); }); });
     Guarded([this] { FormCreate(); });
 }
 
@@ -39,6 +40,8 @@ void TMainFrm::Guarded(const std::function<void()>& handler) {
 bool TMainFrm::CloseQuery() {
     try {
         FormClose();
+        // Closing the main window ends the application.
+        application_.Terminate();
         return true;
     } catch (const std::exception& error) {
         application_.ShowException(error.what());

@@ -14,7 +14,8 @@
 namespace orvessa {
 
 // The board's one window: its children, its timers and every handler that runs on them.
-// Each concern lives in its own file: startup.cpp, slidecycle.cpp, playlist.cpp.
+// Each concern lives in its own file: startup.cpp, slidecycle.cpp, errorlog.cpp,
+// folderpolling.cpp, playlist.cpp.
 class TMainFrm {
 public:
     // Creates every child and timer in stacking order, then runs FormCreate.
@@ -26,6 +27,10 @@ public:
     void FormClose();
     // The slide tick.
     void NextImageTimerTimer();
+    // Re-reads the folder and acts on the control files.
+    void NewFilesTimerTimer();
+    // Appends one dated line to ERROR.LOG beside the program; throws when it cannot.
+    void WriteLog(const std::string& text);
 
     MainWindow& MainFrm;
     std::unique_ptr<PictureControl> Image1;
@@ -71,6 +76,7 @@ private:
     void ShowEntry(const std::string& entry);
     void OverlayStep();
     void HandleTickError(const std::exception& error);
+    void ReportLogFailure(const std::exception_ptr& failure);
 
     // Runs a handler other than the slide tick: what escapes goes to the standard error report.
     void Guarded(const std::function<void()>& handler);

@@ -1,6 +1,5 @@
 // The slide tick: picks the next entry and shows it with the means its extension calls for.
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <sys/stat.h>
 
@@ -12,29 +11,20 @@ namespace orvessa {
 
 namespace {
 
-enum class EntryKind { Picture, Presentation, Video, WebPage };
+enum class EntryKind { Presentation, Video, WebPage };
 
 struct Dispatch {
     const char* extension;
     EntryKind kind;
-    std::optional<PictureFormat> pictureFormat;
 };
 
-// Tested from top to bottom; comparisons are exact on the upper-cased extension.
+// After the picture extensions, tested from top to bottom; comparisons are exact on the
+// upper-cased extension.
 constexpr Dispatch kDispatchTable[] = {
-    {".BMP", EntryKind::Picture, PictureFormat::Bitmap},
-    {".JPG", EntryKind::Picture, PictureFormat::Jpeg},
-    {".JPEG", EntryKind::Picture, PictureFormat::Jpeg},
-    {".PNG", EntryKind::Picture, PictureFormat::Png},
-    {".GIF", EntryKind::Picture, PictureFormat::Gif},
-    {".PPT", EntryKind::Presentation, std::nullopt},
-    {".PPTX", EntryKind::Presentation, std::nullopt},
-    {".PPS", EntryKind::Presentation, std::nullopt},
-    {".AVI", EntryKind::Video, std::nullopt},
-    {".MPG", EntryKind::Video, std::nullopt},
-    {".MPEG", EntryKind::Video, std::nullopt},
-    {".MP4", EntryKind::Video, std::nullopt},
-    {".URL", EntryKind::WebPage, std::nullopt},
+    {".PPT", EntryKind::Presentation}, {".PPTX", EntryKind::Presentation},
+    {".PPS", EntryKind::Presentation}, {".AVI", EntryKind::Video},
+    {".MPG", EntryKind::Video},        {".MPEG", EntryKind::Video},
+    {".MP4", EntryKind::Video},        {".URL", EntryKind::WebPage},
 };
 
 // From the last dot to the end, dot included; ASCII letters upper-cased.
@@ -150,7 +140,15 @@ void TMainFrm::ShowEntry(const std::string& entry) {
         NextImageTimer->SetEnabled(true);
         return;
     }
-    const Dispatch* dispatch = FindDispatch(UpperExtension(entry));
+    const std::string extension = UpperExtension(entry);
+    if (const std::optional<PictureFormat> format = PictureFormatForExtension(extension)) {
+        WebBrowser1->Hide();
+        VideoPanel->Hide();
+        Image1->LoadPicture(path, *format);
+        NextImageTimer->SetEnabled(true);
+        return;
+    }
+    const Dispatch* dispatch = FindDispatch(extension);
     if (dispatch == nullptr) {
         NoFilesLabel->SetText(texts::kUnsupportedFile + path);
         NoFilesLabel->Show();
@@ -158,12 +156,6 @@ void TMainFrm::ShowEntry(const std::string& entry) {
         return;
     }
     switch (dispatch->kind) {
-        case EntryKind::Picture:
-            WebBrowser1->Hide();
-            VideoPanel->Hide();
-            Image1->LoadPicture(path, *dispatch->pictureFormat);
-            NextImageTimer->SetEnabled(true);
-            break;
         case EntryKind::Presentation:
             services_.presentationPresenter.Present(path);
             break;
@@ -182,12 +174,6 @@ void TMainFrm::OverlayStep() {
     } else {
         TransparentRichEdit1->Hide();
     }
-}
-
-void TMainFrm::HandleTickError(const std::exception&) {
-    // Until errors are logged, a failed item is passed over and the cycle goes on.
-    NextImageTimer->SetEnabled(true);
-    Schedule->SetEnabled(true);
 }
 
 }  // namespace orvessa

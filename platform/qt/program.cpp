@@ -45,7 +45,6 @@ int RunBoard(char* programName) {
     TMainFrm mainFrm(factory, services);
     QtMainWindow& window = factory.Window();
     board.SetMainWindow(window);
-    window.SetOnClosed([&board] { board.Terminate(); });
 
     // 4: the window shows as the loop starts; the keep-awake state is set back at the end.
     window.show();

@@ -66,9 +66,6 @@ void QtMainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    if (onClosed_) {
-        onClosed_();
-    }
 }
 
 void QtMainWindow::resizeEvent(QResizeEvent* event) {

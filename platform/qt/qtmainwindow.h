@@ -25,8 +25,6 @@ public:
 
     // Children that always fill the client area.
     void KeepFilled(QWidget& child);
-    // Called once a close has completed.
-    void SetOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -34,7 +32,6 @@ protected:
 
 private:
     std::function<bool()> onClose_;
-    std::function<void()> onClosed_;
     std::vector<QWidget*> filled_;
 };
 

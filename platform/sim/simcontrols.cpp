@@ -35,12 +35,9 @@ void SimMainWindow::SetFocus() {
 }
 
 void SimMainWindow::Close() {
-    if (closed_ || !onClose_()) {
-        return;
-    }
-    closed_ = true;
-    if (onClosed_) {
-        onClosed_();
+    ++closeRequests_;
+    if (onClose_()) {
+        closed_ = true;
     }
 }
 

@@ -97,15 +97,13 @@ public:
     bool BorderlessBlackOnTop() const { return borderlessBlackOnTop_; }
     bool CursorHidden() const { return cursorHidden_; }
     bool Closed() const { return closed_; }
+    int CloseRequests() const { return closeRequests_; }
     int FocusCount() const { return focusCount_; }
     // A window that cannot take the focus makes SetFocus fail.
     void SetFocusable(bool focusable) { focusable_ = focusable; }
-    // Called when the close completes.
-    void SetOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
 
 private:
     std::function<bool()> onClose_;
-    std::function<void()> onClosed_;
     Bounds bounds_{0, 0, 819, 536};
     bool doubleBuffered_ = false;
     bool borderlessBlackOnTop_ = false;
@@ -113,6 +111,7 @@ private:
     bool closed_ = false;
     bool focusable_ = true;
     int focusCount_ = 0;
+    int closeRequests_ = 0;
 };
 
 }  // namespace orvessa::sim

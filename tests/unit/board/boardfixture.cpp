@@ -1,10 +1,22 @@
 #include "tests/unit/board/boardfixture.h"
 
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
 #include "platform/boarderror.h"
 
 namespace orvessa::testing {
 
 void RecordingPresenter::Present(const std::string& path) {
+    if (!innerError.empty()) {
+        try {
+            throw BoardError(innerError);
+        } catch (...) {
+            std::throw_with_nested(BoardError(failWith));
+        }
+    }
     if (!failWith.empty()) {
         throw BoardError(failWith);
     }
@@ -37,6 +49,36 @@ std::filesystem::path BoardTest::AddPicture(const std::string& name, uint32_t rg
 }
 
 void BoardTest::Start() { board = std::make_unique<TMainFrm>(factory, services); }
+
+void BoardTest::InstallRecordingProgramFile() {
+    const std::filesystem::path program =
+        startDir.Write("orvessa", "#!/bin/sh\necho started >> \"$(dirname \"$0\")/starts\"\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+}
+
+int BoardTest::ProgramStarts(int expected) {
+    const std::filesystem::path starts = startDir.Path() / "starts";
+    auto count = [&] {
+        std::ifstream file(starts);
+        int lines = 0;
+        for (std::string line; std::getline(file, line);) {
+            ++lines;
+        }
+        return lines;
+    };
+    // The started copy runs on its own; give it a moment to say so.
+    for (int i = 0; i < 200 && count() < expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return count();
+}
+
+std::string BoardTest::ReadLog() {
+    std::ifstream file(startDir.Path() / "ERROR.LOG", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 std::string BoardTest::ShownName() {
     const std::string& path = Image1().LoadedPath();

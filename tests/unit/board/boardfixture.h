@@ -23,6 +23,8 @@ public:
     void Present(const std::string& path) override;
     std::vector<std::string> shown;
     std::string failWith;
+    // When set, the error thrown wraps an inner error with this text.
+    std::string innerError;
 };
 
 // A board on the virtual clock: a start directory with config.ini, an images folder, and the
@@ -44,6 +46,13 @@ protected:
     // The name of the shown picture file, empty when none was loaded.
     std::string ShownName();
     void Advance(int64_t ms) { clock.Advance(ms); }
+
+    // Puts a program file "orvessa" into the start directory that only records each start.
+    void InstallRecordingProgramFile();
+    // How many times the recording program file was started; waits briefly for starts that
+    // are still on their way.
+    int ProgramStarts(int expected);
+    std::string ReadLog();
 
     TempFolder startDir;
     TempFolder images;

@@ -156,7 +156,7 @@ TEST_F(SlideCycleTest, AFailingItemIsCaughtAndTheBoardKeepsRunning) {
     std::filesystem::copy_file(images.Path() / "a.png", images.Path() / "b.jpg");
     images.Write("c.mp4", "video");
     video.failWith = "the video device cannot open";
-    WriteConfig("");
+    WriteConfig("RestartOnError=0\n");
     Start();
     Advance(5000);
     ASSERT_EQ(ShownName(), "a.png");
