@@ -4,7 +4,8 @@
 namespace orvessa::texts {
 
 inline constexpr const char* kProductName = "Orvessa";
-inline constexpr const char* kApplicationTitle = "Orvessa - display-board player (c) the Orvessa developers";
+inline constexpr const char* kApplicationTitle =
+    "Orvessa - display-board player (c) the Orvessa developers";
 inline constexpr const char* kLoadingCaption = "Orvessa 1.9.2 is loading...";
 inline constexpr const char* kFilePathDesignText = "filepath";
 inline constexpr const char* kBlankPanelDesignCaption = "s";

@@ -54,9 +54,8 @@ bool IsRegularFile(const std::string& path) {
 
 void TMainFrm::WriteLog(const std::string& text) {
     const std::string path = services_.startDir() + texts::kErrorLogFileName;
-    const std::string line =
-        DateToStr(services_.clock.Now(), RegionalSettings::FromLocale()) + "," +
-        WithLogLineEnds(text);
+    const std::string line = DateToStr(services_.clock.Now(), RegionalSettings::FromLocale()) +
+                             "," + WithLogLineEnds(text);
 
     const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {

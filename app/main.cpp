@@ -1,3 +1,5 @@
 #include "platform/qt/program.h"
 
-int main(int, char** argv) { return orvessa::qt::RunBoard(argv[0]); }
+int main(int, char** argv) {
+    return orvessa::qt::RunBoard(argv[0]);
+}

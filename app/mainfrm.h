@@ -17,7 +17,7 @@ namespace orvessa {
 // Each concern lives in its own file: startup.cpp, slidecycle.cpp, errorlog.cpp,
 // folderpolling.cpp, playlist.cpp.
 class TMainFrm {
-public:
+  public:
     // Creates every child and timer in stacking order, then runs FormCreate.
     TMainFrm(FormFactory& factory, BoardServices& services);
     TMainFrm(const TMainFrm&) = delete;
@@ -62,7 +62,7 @@ public:
     bool PollDrive = false;
     bool KeepAwake = false;
 
-private:
+  private:
     // Start-up.
     void ReadImagesFolder();
     void PlaceOnMonitor();

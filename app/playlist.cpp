@@ -5,6 +5,8 @@ namespace orvessa {
 
 // This build does not read playlist.ini yet (issue #4): in playlist mode the cycle stays
 // stopped with the loading caption on screen.
-bool TMainFrm::OpenPlaylist() { return false; }
+bool TMainFrm::OpenPlaylist() {
+    return false;
+}
 
 }  // namespace orvessa

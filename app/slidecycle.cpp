@@ -1,7 +1,7 @@
 // The slide tick: picks the next entry and shows it with the means its extension calls for.
+#include <sys/stat.h>
 #include <algorithm>
 #include <optional>
-#include <sys/stat.h>
 
 #include "app/boardtexts.h"
 #include "app/mainfrm.h"
@@ -100,10 +100,9 @@ void TMainFrm::NextImageTimerTimer() {
 void TMainFrm::PollSourceDrive() {
     // The drive reaches the shell as its own argument, never as part of the script.
     using wexutil::QuoteArgument;
-    const std::string parameters = QuoteArgument("-c") + " " +
-                                   QuoteArgument("[ -z \"$1\" ] || cd -- \"$1\"") + " " +
-                                   QuoteArgument("sh") + " " +
-                                   QuoteArgument(DriveOfFolder(filepath->Text()));
+    const std::string parameters =
+        QuoteArgument("-c") + " " + QuoteArgument("[ -z \"$1\" ] || cd -- \"$1\"") + " " +
+        QuoteArgument("sh") + " " + QuoteArgument(DriveOfFolder(filepath->Text()));
     WexUtil.ExecuteFileWait("/bin/sh", parameters, ".", false);
 }
 

@@ -8,7 +8,7 @@ namespace orvessa {
 
 // The application object: the message loop the board's handlers run in.
 class Application : public TWexUtil::MessagePump {
-public:
+  public:
     // Handles every waiting message; other handlers may run inside, re-entrantly.
     void ProcessMessages() override = 0;
     // Ends the message loop without running the window's close handling.

@@ -16,7 +16,7 @@ struct Bounds {
 
 // A child of the main window, held by the board under its designer name.
 class Control {
-public:
+  public:
     virtual ~Control() = default;
     virtual void Show() = 0;
     virtual void Hide() = 0;
@@ -27,21 +27,21 @@ public:
 
 // A control that shows or holds one text: a label, a panel caption, a hidden text field.
 class TextControl : public virtual Control {
-public:
+  public:
     virtual void SetText(const std::string& text) = 0;
     virtual std::string Text() const = 0;
 };
 
 // The status line: bold red text drawn over the picture.
 class StatusLabel : public virtual TextControl {
-public:
+  public:
     // The picture shows through everywhere but under the letters.
     virtual void MakeTransparent() = 0;
 };
 
 // The full-window picture control. It always fills the window and centres its picture.
 class PictureControl : public virtual Control {
-public:
+  public:
     virtual void SetFitting(bool stretch, bool proportional) = 0;
     // Replaces the shown picture only when the file decodes completely; throws BoardError
     // otherwise and keeps the old picture on screen.
@@ -50,13 +50,13 @@ public:
 
 // A panel that can fill the client area (VideoPanel) and keeps its children's alignment.
 class Panel : public virtual TextControl {
-public:
+  public:
     virtual void AlignToClient() = 0;
 };
 
 // The one top-level window.
 class MainWindow {
-public:
+  public:
     virtual ~MainWindow() = default;
     virtual void SetDoubleBuffered() = 0;
     virtual void SetLeft(int left) = 0;

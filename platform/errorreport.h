@@ -8,7 +8,7 @@ namespace orvessa {
 // The modal box the error report shows. Open returns at once or when the box is dismissed,
 // depending on the toolkit; onClosed runs when the person has dismissed it.
 class ErrorBox {
-public:
+  public:
     virtual ~ErrorBox() = default;
     virtual void Open(const std::string& caption, const std::string& text,
                       std::function<void()> onClosed) = 0;
@@ -19,14 +19,14 @@ public:
 // the box is open (timers keep firing inside a modal box) does not pile up boxes: each
 // report is folded into the open box, which shows the latest text and how many came since.
 class StandardErrorReport {
-public:
+  public:
     StandardErrorReport(ErrorBox& box, std::string caption);
     void Report(const std::string& text);
     bool BoxOpen() const { return open_; }
 
     static std::string FoldedText(const std::string& text, int repeats);
 
-private:
+  private:
     ErrorBox& box_;
     std::string caption_;
     bool open_ = false;

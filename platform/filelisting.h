@@ -8,7 +8,7 @@ namespace orvessa {
 // The folder listing the slide cycle shows: bare names of the regular, non-hidden files
 // directly in one folder that match a mask, sorted without regard to case.
 class FileListing {
-public:
+  public:
     // Parts separated by ";" only, each used exactly as written, blanks included.
     void SetMask(const std::string& mask);
     // Resolves the folder (relative to the current directory) and makes it the current
@@ -27,7 +27,7 @@ public:
 
     const std::string& Directory() const { return directory_; }
 
-private:
+  private:
     void ReadWhenNeeded();
 
     std::vector<std::string> maskParts_;

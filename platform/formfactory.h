@@ -21,7 +21,7 @@ struct PanelDesign {
 // the children are to be stacked: each child lies above those created before it, and the
 // picture and the status label lie below every other child.
 class FormFactory {
-public:
+  public:
     virtual ~FormFactory() = default;
 
     // The one window, as designed: caption "Orvessa", client area 819 by 536. onClose runs the

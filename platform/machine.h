@@ -9,14 +9,14 @@ namespace orvessa {
 
 // The local date and time.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual TDateTime Now() const = 0;
 };
 
 // The monitors in the order the system enumerates them, as full rectangles.
 class Monitors {
-public:
+  public:
     virtual ~Monitors() = default;
     virtual std::vector<Bounds> List() const = 0;
 };

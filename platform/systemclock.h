@@ -6,7 +6,7 @@ namespace orvessa {
 
 // The machine's local date and time.
 class SystemClock : public Clock {
-public:
+  public:
     TDateTime Now() const override { return NowLocal(); }
 };
 

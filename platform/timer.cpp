@@ -20,7 +20,9 @@ void Timer::SetInterval(int32_t interval) {
     Update();
 }
 
-void Timer::ApplyInitialState() { Update(); }
+void Timer::ApplyInitialState() {
+    Update();
+}
 
 void Timer::Update() {
     if (enabled_ && interval_ > 0) {

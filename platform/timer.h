@@ -9,7 +9,7 @@ namespace orvessa {
 // switching on a running timer keeps its countdown, a new interval restarts a running timer,
 // and an interval of 0 never fires.
 class Timer {
-public:
+  public:
     explicit Timer(int32_t interval, bool enabled);
     virtual ~Timer() = default;
     Timer(const Timer&) = delete;
@@ -21,7 +21,7 @@ public:
     int32_t Interval() const { return interval_; }
     void SetOnTimer(std::function<void()> handler) { onTimer_ = std::move(handler); }
 
-protected:
+  protected:
     // Called by the implementation each time the countdown runs out.
     void Fire();
     // Starts the countdown of `interval` ms (always > 0), replacing any running one.
@@ -30,7 +30,7 @@ protected:
     // Implementations call this from their constructor, once they can count.
     void ApplyInitialState();
 
-private:
+  private:
     void Update();
 
     int32_t interval_;

@@ -4,8 +4,12 @@
 
 namespace orvessa {
 
-void PresenterNotAvailable::Present(const std::string&) { throw BoardError(message_); }
+void PresenterNotAvailable::Present(const std::string&) {
+    throw BoardError(message_);
+}
 
-void PresenterNotAvailable::ShowForItem(int) { throw BoardError(message_); }
+void PresenterNotAvailable::ShowForItem(int) {
+    throw BoardError(message_);
+}
 
 }  // namespace orvessa

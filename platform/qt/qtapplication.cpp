@@ -26,15 +26,16 @@ void QtErrorBox::ChangeText(const std::string& text) {
 
 QtApplication::QtApplication(const std::string& title) : report_(box_, title) {}
 
-void QtApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtApplication::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void QtApplication::WaitForMessageOr(int fd) {
     // Sleeps in the event loop until a message arrives, the descriptor becomes readable being
     // one of them.
     QSocketNotifier notifier(static_cast<qintptr>(fd), QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, [&notifier] {
-        notifier.setEnabled(false);
-    });
+    QObject::connect(&notifier, &QSocketNotifier::activated,
+                     [&notifier] { notifier.setEnabled(false); });
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

@@ -11,17 +11,17 @@ namespace orvessa::qt {
 
 // A modal message box that stays above the board's top-most window.
 class QtErrorBox : public ErrorBox {
-public:
+  public:
     void Open(const std::string& caption, const std::string& text,
               std::function<void()> onClosed) override;
     void ChangeText(const std::string& text) override;
 
-private:
+  private:
     QPointer<QMessageBox> open_;
 };
 
 class QtApplication : public Application {
-public:
+  public:
     explicit QtApplication(const std::string& title);
 
     void SetMainWindow(QWidget& window) { window_ = &window; }
@@ -32,7 +32,7 @@ public:
     void BringToFront() override;
     void ShowException(const std::string& text) override { report_.Report(text); }
 
-private:
+  private:
     QtErrorBox box_;
     StandardErrorReport report_;
     QWidget* window_ = nullptr;

@@ -25,7 +25,9 @@ void SetColours(QWidget& widget, Qt::GlobalColor background, Qt::GlobalColor tex
     widget.setPalette(palette);
 }
 
-QString ToQt(const std::string& text) { return QString::fromStdString(text); }
+QString ToQt(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -39,9 +41,13 @@ QtTextField::QtTextField(QWidget* parent, const std::string& text) : QtChild(par
     hide();
 }
 
-void QtTextField::SetText(const std::string& text) { setText(ToQt(text)); }
+void QtTextField::SetText(const std::string& text) {
+    setText(ToQt(text));
+}
 
-std::string QtTextField::Text() const { return text().toStdString(); }
+std::string QtTextField::Text() const {
+    return text().toStdString();
+}
 
 QtStatusLabel::QtStatusLabel(QWidget* parent, const std::string& caption) : QtChild(parent) {
     setFont(DesignFont(true));
@@ -53,9 +59,13 @@ QtStatusLabel::QtStatusLabel(QWidget* parent, const std::string& caption) : QtCh
     setText(ToQt(caption));
 }
 
-void QtStatusLabel::SetText(const std::string& text) { setText(ToQt(text)); }
+void QtStatusLabel::SetText(const std::string& text) {
+    setText(ToQt(text));
+}
 
-std::string QtStatusLabel::Text() const { return text().toStdString(); }
+std::string QtStatusLabel::Text() const {
+    return text().toStdString();
+}
 
 void QtStatusLabel::MakeTransparent() {
     setAutoFillBackground(false);
@@ -81,9 +91,13 @@ QtPanel::QtPanel(QWidget* parent, const PanelDesign& design,
     hide();
 }
 
-void QtPanel::SetText(const std::string& text) { setText(ToQt(text)); }
+void QtPanel::SetText(const std::string& text) {
+    setText(ToQt(text));
+}
 
-std::string QtPanel::Text() const { return text().toStdString(); }
+std::string QtPanel::Text() const {
+    return text().toStdString();
+}
 
 QtPicture::QtPicture(QWidget* parent) : QtChild(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -96,11 +110,12 @@ void QtPicture::SetFitting(bool stretch, bool proportional) {
 
 void QtPicture::LoadPicture(const std::string& path, PictureFormat format) {
     // The old picture stays until the new one has decoded completely.
-    FittedPicture loaded = LoadFittedPicture(path, format, width(), height(), stretch_, proportional_);
+    FittedPicture loaded =
+        LoadFittedPicture(path, format, width(), height(), stretch_, proportional_);
     picture_ = std::move(loaded);
-    image_ = QImage(reinterpret_cast<const uchar*>(picture_.image.pixels.data()),
-                    picture_.image.width, picture_.image.height,
-                    QImage::Format_ARGB32_Premultiplied);
+    image_ =
+        QImage(reinterpret_cast<const uchar*>(picture_.image.pixels.data()), picture_.image.width,
+               picture_.image.height, QImage::Format_ARGB32_Premultiplied);
     update();
 }
 

@@ -10,7 +10,7 @@ namespace orvessa::qt {
 
 // Builds the real window and its child widgets; later children lie above earlier ones.
 class QtFormFactory : public FormFactory {
-public:
+  public:
     MainWindow& CreateMainWindow(std::function<bool()> onClose) override;
     std::unique_ptr<PictureControl> CreatePicture() override;
     std::unique_ptr<StatusLabel> CreateStatusLabel(const std::string& caption) override;
@@ -21,12 +21,12 @@ public:
 
     QtMainWindow& Window() { return *window_; }
 
-private:
+  private:
     std::unique_ptr<QtMainWindow> window_;
 };
 
 class QtMonitors : public Monitors {
-public:
+  public:
     std::vector<Bounds> List() const override;
 };
 

@@ -12,7 +12,9 @@ namespace orvessa::qt {
 namespace {
 // X11 cannot make a window larger than this, nor smaller than one pixel.
 constexpr int kLargestSide = 32767;
-int WindowSide(int side) { return std::clamp(side, 1, kLargestSide); }
+int WindowSide(int side) {
+    return std::clamp(side, 1, kLargestSide);
+}
 }  // namespace
 
 QtMainWindow::QtMainWindow(std::function<bool()> onClose) : onClose_(std::move(onClose)) {
@@ -20,13 +22,21 @@ QtMainWindow::QtMainWindow(std::function<bool()> onClose) : onClose_(std::move(o
     resize(819, 536);
 }
 
-void QtMainWindow::SetLeft(int left) { move(left, y()); }
+void QtMainWindow::SetLeft(int left) {
+    move(left, y());
+}
 
-void QtMainWindow::SetTop(int top) { move(x(), top); }
+void QtMainWindow::SetTop(int top) {
+    move(x(), top);
+}
 
-void QtMainWindow::SetWidth(int width) { resize(WindowSide(width), height()); }
+void QtMainWindow::SetWidth(int width) {
+    resize(WindowSide(width), height());
+}
 
-void QtMainWindow::SetHeight(int height) { resize(width(), WindowSide(height)); }
+void QtMainWindow::SetHeight(int height) {
+    resize(width(), WindowSide(height));
+}
 
 Bounds QtMainWindow::GetBounds() const {
     const QRect frame = geometry();
@@ -45,7 +55,9 @@ void QtMainWindow::MakeBorderlessBlackOnTop() {
     }
 }
 
-void QtMainWindow::HideCursor() { QApplication::setOverrideCursor(Qt::BlankCursor); }
+void QtMainWindow::HideCursor() {
+    QApplication::setOverrideCursor(Qt::BlankCursor);
+}
 
 void QtMainWindow::SetFocus() {
     if (!isVisible() || !isEnabled()) {

@@ -9,7 +9,7 @@
 namespace orvessa::qt {
 
 class QtMainWindow : public QWidget, public MainWindow {
-public:
+  public:
     explicit QtMainWindow(std::function<bool()> onClose);
 
     void SetDoubleBuffered() override {}
@@ -26,11 +26,11 @@ public:
     // Children that always fill the client area.
     void KeepFilled(QWidget& child);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     std::function<bool()> onClose_;
     std::vector<QWidget*> filled_;
 };

@@ -7,10 +7,10 @@
 namespace orvessa::qt {
 
 class QtTimer : public Timer {
-public:
+  public:
     QtTimer(int32_t interval, bool enabled);
 
-private:
+  private:
     void StartCountdown(int32_t interval) override { timer_.start(interval); }
     void StopCountdown() override { timer_.stop(); }
 

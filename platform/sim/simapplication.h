@@ -11,7 +11,7 @@ namespace orvessa::sim {
 
 // The error box as a record: it stays open until the test dismisses it.
 class SimErrorBox : public ErrorBox {
-public:
+  public:
     void Open(const std::string& caption, const std::string& text,
               std::function<void()> onClosed) override;
     void ChangeText(const std::string& text) override { text_ = text; }
@@ -22,7 +22,7 @@ public:
     const std::string& Text() const { return text_; }
     int TimesOpened() const { return timesOpened_; }
 
-private:
+  private:
     std::string caption_;
     std::string text_;
     std::function<void()> onClosed_;
@@ -30,7 +30,7 @@ private:
 };
 
 class SimApplication : public Application {
-public:
+  public:
     SimApplication(VirtualClock& clock, const std::string& title);
 
     void ProcessMessages() override;
@@ -44,7 +44,7 @@ public:
     int BringToFrontCount() const { return bringToFrontCount_; }
     int ProcessMessagesCount() const { return processMessagesCount_; }
 
-private:
+  private:
     VirtualClock& clock_;
     SimErrorBox box_;
     StandardErrorReport report_;

@@ -11,7 +11,7 @@ namespace orvessa::sim {
 
 // The recorded state of a child control.
 class SimControl : public virtual Control {
-public:
+  public:
     explicit SimControl(bool visible) : visible_(visible) {}
     void Show() override { visible_ = true; }
     void Hide() override { visible_ = false; }
@@ -19,44 +19,44 @@ public:
     void SetBounds(const Bounds& bounds) override { bounds_ = bounds; }
     Bounds GetBounds() const override { return bounds_; }
 
-private:
+  private:
     bool visible_;
     Bounds bounds_;
 };
 
 class SimTextControl : public SimControl, public virtual TextControl {
-public:
+  public:
     SimTextControl(std::string text, bool visible) : SimControl(visible), text_(std::move(text)) {}
     void SetText(const std::string& text) override { text_ = text; }
     std::string Text() const override { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 
 class SimStatusLabel : public SimTextControl, public StatusLabel {
-public:
+  public:
     explicit SimStatusLabel(std::string caption) : SimTextControl(std::move(caption), true) {}
     void MakeTransparent() override { transparent_ = true; }
     bool Transparent() const { return transparent_; }
 
-private:
+  private:
     bool transparent_ = false;
 };
 
 class SimPanel : public SimTextControl, public Panel {
-public:
+  public:
     explicit SimPanel(std::string caption) : SimTextControl(std::move(caption), false) {}
     void AlignToClient() override { alignedToClient_ = true; }
     bool AlignedToClient() const { return alignedToClient_; }
 
-private:
+  private:
     bool alignedToClient_ = false;
 };
 
 // Decodes and fits for real, at the size of the window it fills, and records the outcome.
 class SimPicture : public SimControl, public PictureControl {
-public:
+  public:
     explicit SimPicture(std::function<Bounds()> clientArea)
         : SimControl(true), clientArea_(std::move(clientArea)) {}
     void SetFitting(bool stretch, bool proportional) override;
@@ -70,7 +70,7 @@ public:
     uint32_t CentreColour() const;
     int LoadCount() const { return loadCount_; }
 
-private:
+  private:
     std::function<Bounds()> clientArea_;
     bool stretch_ = false;
     bool proportional_ = true;
@@ -80,7 +80,7 @@ private:
 };
 
 class SimMainWindow : public MainWindow {
-public:
+  public:
     explicit SimMainWindow(std::function<bool()> onClose) : onClose_(std::move(onClose)) {}
     void SetDoubleBuffered() override { doubleBuffered_ = true; }
     void SetLeft(int left) override { bounds_.left = left; }
@@ -102,7 +102,7 @@ public:
     // A window that cannot take the focus makes SetFocus fail.
     void SetFocusable(bool focusable) { focusable_ = focusable; }
 
-private:
+  private:
     std::function<bool()> onClose_;
     Bounds bounds_{0, 0, 819, 536};
     bool doubleBuffered_ = false;

@@ -12,7 +12,7 @@ namespace orvessa::sim {
 
 // Builds the simulated window and keeps a typed view of each child for the tests.
 class SimFormFactory : public FormFactory {
-public:
+  public:
     explicit SimFormFactory(VirtualClock& clock) : clock_(clock) {}
 
     MainWindow& CreateMainWindow(std::function<bool()> onClose) override;
@@ -25,7 +25,7 @@ public:
 
     SimMainWindow& Window() { return *window_; }
 
-private:
+  private:
     VirtualClock& clock_;
     std::unique_ptr<SimMainWindow> window_;
 };

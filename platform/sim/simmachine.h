@@ -9,14 +9,14 @@
 namespace orvessa::sim {
 
 class SimMonitors : public Monitors {
-public:
+  public:
     std::vector<Bounds> List() const override { return monitors; }
     std::vector<Bounds> monitors{{0, 0, 1920, 1080}};
 };
 
 // The master volume as a recorded level; without an output every call fails like the real one.
 class SimVolume : public VolumeControl {
-public:
+  public:
     float GetMasterVolume() override;
     void SetMasterVolume(float newLevel) override;
 
@@ -26,13 +26,13 @@ public:
 };
 
 class SimExecutionState : public ExecutionState {
-public:
+  public:
     void Apply(bool critical) override { applied.push_back(critical); }
     std::vector<bool> applied;
 };
 
 class SimScreenSaverSuppressor : public ScreenSaverSuppressor {
-public:
+  public:
     void Activate() override { active = true; }
     bool active = false;
 };

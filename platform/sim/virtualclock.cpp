@@ -13,11 +13,17 @@ SimTimer::SimTimer(VirtualClock& clock, int32_t interval, bool enabled)
     ApplyInitialState();
 }
 
-SimTimer::~SimTimer() { clock_.Disarm(*this); }
+SimTimer::~SimTimer() {
+    clock_.Disarm(*this);
+}
 
-void SimTimer::StartCountdown(int32_t interval) { clock_.Arm(*this, interval); }
+void SimTimer::StartCountdown(int32_t interval) {
+    clock_.Arm(*this, interval);
+}
 
-void SimTimer::StopCountdown() { clock_.Disarm(*this); }
+void SimTimer::StopCountdown() {
+    clock_.Disarm(*this);
+}
 
 VirtualClock::VirtualClock(TDateTime start) : start_(start) {}
 
@@ -47,7 +53,9 @@ int64_t VirtualClock::DueAt(const Timer& timer) const {
     return -1;
 }
 
-void VirtualClock::Post(std::function<void()> message) { posted_.push_back(std::move(message)); }
+void VirtualClock::Post(std::function<void()> message) {
+    posted_.push_back(std::move(message));
+}
 
 void VirtualClock::DeliverPosted() {
     while (!posted_.empty() && !stopped_) {

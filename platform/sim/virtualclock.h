@@ -14,11 +14,11 @@ class VirtualClock;
 
 // A timer counted on the virtual clock.
 class SimTimer : public Timer {
-public:
+  public:
     SimTimer(VirtualClock& clock, int32_t interval, bool enabled);
     ~SimTimer() override;
 
-private:
+  private:
     friend class VirtualClock;
     void StartCountdown(int32_t interval) override;
     void StopCountdown() override;
@@ -30,7 +30,7 @@ private:
 // same moment in the order they were started), each handler runs to its end, and posted
 // notifications are delivered before time moves on.
 class VirtualClock : public Clock {
-public:
+  public:
     explicit VirtualClock(TDateTime start);
 
     TDateTime Now() const override;
@@ -51,7 +51,7 @@ public:
     // When the timer fires next, or -1 when it is not counting.
     int64_t DueAt(const Timer& timer) const;
 
-private:
+  private:
     friend class SimTimer;
     struct Countdown {
         SimTimer* timer;

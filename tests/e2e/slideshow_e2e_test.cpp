@@ -2,53 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
 
-#include "tests/e2e/support/processes.h"
-#include "tests/e2e/support/x11screen.h"
+#include "tests/e2e/support/boardtest.h"
 #include "tests/support/pictures.h"
-#include "tests/support/tempfolder.h"
 
 namespace orvessa::e2e {
 namespace {
 
-using orvessa::testing::TempFolder;
 using orvessa::testing::WriteSolidPicture;
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kRed = 0xE00000;
-constexpr uint32_t kGreen = 0x00C000;
-constexpr uint32_t kBlue = 0x0000E0;
-
-class SlideshowTest : public ::testing::Test {
-protected:
-    void StartBoard(const std::string& mainKeys) {
-        startDir_.Write("config.ini", "[MAIN]\nImagesFolder=" + images_.Text() + "\n" + mainKeys);
-        board_.emplace(xvfb_.Display(), startDir_.Path());
-        board_->Start();
-    }
-    ScreenImage Screen() { return ScreenImage::Capture(xvfb_.Display()); }
-    uint32_t CentreColour() {
-        const ScreenImage screen = Screen();
-        return screen.At(screen.Width() / 2, screen.Height() / 2);
-    }
-    bool WaitForCentre(uint32_t colour) {
-        return WaitUntil([&] { return CloseTo(CentreColour(), colour); });
-    }
-    void TearDown() override {
-        if (HasFailure() && board_) {
-            Screen().SavePng((startDir_.Path() / "failure.png").string());
-            std::cerr << "board output:\n" << board_->Output() << "\n";
-        }
-    }
-
-    XvfbServer xvfb_;
-    TempFolder startDir_;
-    TempFolder images_;
-    std::optional<BoardProcess> board_;
-};
+using SlideshowTest = BoardE2ETest;
 
 TEST_F(SlideshowTest, CoversTheMonitorWithTheLoadingCaptionThenCyclesInSortedOrder) {
     WriteSolidPicture(images_.Path() / "b.jpg", 320, 240, kGreen);
@@ -82,8 +46,8 @@ TEST_F(SlideshowTest, CoversTheMonitorWithTheLoadingCaptionThenCyclesInSortedOrd
             << "change " << i << " shows " << std::hex << changes[i].colour;
     }
     for (size_t i = 2; i < 5; ++i) {
-        const auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(
-            changes[i].at - changes[i - 1].at);
+        const auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(changes[i].at -
+                                                                                 changes[i - 1].at);
         EXPECT_GT(shown.count(), 1500) << "each picture stays about one interval";
         EXPECT_LT(shown.count(), 4500) << "each picture stays about one interval";
     }

@@ -7,7 +7,7 @@ namespace orvessa::testing {
 
 // A fresh folder under the system's temporary directory, removed with everything in it.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -18,7 +18,7 @@ public:
     std::string Text() const { return path_.string() + "/"; }
     std::filesystem::path Write(const std::string& name, const std::string& content = "") const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

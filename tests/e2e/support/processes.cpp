@@ -59,8 +59,8 @@ XvfbServer::XvfbServer(const std::vector<std::string>& screens) {
     if (pipe(pipeFds) != 0) {
         throw std::runtime_error("cannot create a pipe for Xvfb");
     }
-    std::vector<std::string> arguments = {"Xvfb", "-displayfd", std::to_string(kDisplayFd),
-                                          "-nolisten", "tcp", "-wr", "-noreset"};
+    std::vector<std::string> arguments = {
+        "Xvfb", "-displayfd", std::to_string(kDisplayFd), "-nolisten", "tcp", "-wr", "-noreset"};
     if (screens.size() > 1) {
         arguments.push_back("+xinerama");
     }
@@ -88,7 +88,9 @@ XvfbServer::XvfbServer(const std::vector<std::string>& screens) {
     display_ = ":" + number;
 }
 
-XvfbServer::~XvfbServer() { StopProcess(pid_); }
+XvfbServer::~XvfbServer() {
+    StopProcess(pid_);
+}
 
 BoardProcess::BoardProcess(const std::string& display, const std::filesystem::path& startDir)
     : display_(display), startDir_(startDir) {
@@ -96,7 +98,9 @@ BoardProcess::BoardProcess(const std::string& display, const std::filesystem::pa
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-BoardProcess::~BoardProcess() { Stop(); }
+BoardProcess::~BoardProcess() {
+    Stop();
+}
 
 void BoardProcess::Start() {
     std::vector<std::string> arguments = {(startDir_ / "orvessa").string()};
@@ -123,7 +127,9 @@ void BoardProcess::Start() {
     }
 }
 
-bool BoardProcess::Running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+bool BoardProcess::Running() {
+    return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
+}
 
 std::string BoardProcess::Output() const {
     std::ifstream file(startDir_ / "board-output.txt");
@@ -137,7 +143,32 @@ void BoardProcess::Stop() {
     pid_ = -1;
 }
 
-std::filesystem::path ProgramFile() { return ORVESSA_PROGRAM_FILE; }
+std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::error_code ignored;
+        if (std::filesystem::read_symlink(entry.path() / "exe", ignored) != program) {
+            continue;
+        }
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z') {
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+    }
+    return found;
+}
+
+std::filesystem::path ProgramFile() {
+    return ORVESSA_PROGRAM_FILE;
+}
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;

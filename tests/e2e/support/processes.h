@@ -12,7 +12,7 @@ namespace orvessa::e2e {
 
 // An X server of our own, on a free display number, stopped with the object.
 class XvfbServer {
-public:
+  public:
     // Each screen is "WIDTHxHEIGHTxDEPTH"; several screens make one desktop of several
     // monitors. The root window is white, so that the board's black window stands out.
     explicit XvfbServer(const std::vector<std::string>& screens = {"1920x1080x24"});
@@ -22,14 +22,14 @@ public:
 
     const std::string& Display() const { return display_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     std::string display_;
 };
 
 // The real program, copied as "orvessa" into a start directory and run on a display.
 class BoardProcess {
-public:
+  public:
     BoardProcess(const std::string& display, const std::filesystem::path& startDir);
     ~BoardProcess();
     BoardProcess(const BoardProcess&) = delete;
@@ -41,13 +41,16 @@ public:
     // What the program wrote to its standard output and error.
     std::string Output() const;
 
-private:
+  private:
     void Stop();
 
     std::string display_;
     std::filesystem::path startDir_;
     pid_t pid_ = -1;
 };
+
+// Processes (not zombies) whose program file is `program`.
+std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program);
 
 // Where the build put the program file.
 std::filesystem::path ProgramFile();

@@ -21,7 +21,9 @@ struct ImageDestroyer {
     void operator()(XImage* image) const { XDestroyImage(image); }
 };
 
-int Channel(uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+int Channel(uint32_t rgb, int shift) {
+    return static_cast<int>((rgb >> shift) & 0xFF);
+}
 
 }  // namespace
 
@@ -73,16 +75,16 @@ std::vector<std::string> VisibleWindowTitles(const std::string& display) {
     Window* children = nullptr;
     unsigned count = 0;
     std::vector<std::string> titles;
-    if (XQueryTree(connection.get(), DefaultRootWindow(connection.get()), &root, &parent,
-                   &children, &count) == 0) {
+    if (XQueryTree(connection.get(), DefaultRootWindow(connection.get()), &root, &parent, &children,
+                   &count) == 0) {
         return titles;
     }
     for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
         char* name = nullptr;
         if (XGetWindowAttributes(connection.get(), children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && XFetchName(connection.get(), children[i], &name) != 0 &&
-            name != nullptr) {
+            attributes.map_state == IsViewable &&
+            XFetchName(connection.get(), children[i], &name) != 0 && name != nullptr) {
             titles.emplace_back(name);
             XFree(name);
         }

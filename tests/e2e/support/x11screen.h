@@ -8,7 +8,7 @@ namespace orvessa::e2e {
 
 // What an X display shows: the root window's pixels as 0xRRGGBB.
 class ScreenImage {
-public:
+  public:
     static ScreenImage Capture(const std::string& display);
 
     int Width() const { return width_; }
@@ -28,7 +28,7 @@ public:
     }
     bool SavePng(const std::string& path) const;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> pixels_;

@@ -10,6 +10,9 @@
 namespace orvessa::testing {
 
 void RecordingPresenter::Present(const std::string& path) {
+    if (whilePresenting) {
+        whilePresenting();
+    }
     if (!innerError.empty()) {
         try {
             throw BoardError(innerError);
@@ -48,7 +51,9 @@ std::filesystem::path BoardTest::AddPicture(const std::string& name, uint32_t rg
     return path;
 }
 
-void BoardTest::Start() { board = std::make_unique<TMainFrm>(factory, services); }
+void BoardTest::Start() {
+    board = std::make_unique<TMainFrm>(factory, services);
+}
 
 void BoardTest::InstallRecordingProgramFile() {
     const std::filesystem::path program =

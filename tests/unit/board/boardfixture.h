@@ -19,18 +19,20 @@ namespace orvessa::testing {
 
 // Remembers what it was asked to show; fails like a real presenter when told to.
 class RecordingPresenter : public ItemPresenter {
-public:
+  public:
     void Present(const std::string& path) override;
     std::vector<std::string> shown;
     std::string failWith;
     // When set, the error thrown wraps an inner error with this text.
     std::string innerError;
+    // Runs as the item is presented, before it fails or is recorded.
+    std::function<void()> whilePresenting;
 };
 
 // A board on the virtual clock: a start directory with config.ini, an images folder, and the
 // simulated window, machine and presenters.
 class BoardTest : public ::testing::Test {
-protected:
+  protected:
     BoardTest();
     ~BoardTest() override;
 
@@ -41,7 +43,9 @@ protected:
     void Start();
 
     sim::SimPicture& Image1() { return dynamic_cast<sim::SimPicture&>(*board->Image1); }
-    sim::SimStatusLabel& Label() { return dynamic_cast<sim::SimStatusLabel&>(*board->NoFilesLabel); }
+    sim::SimStatusLabel& Label() {
+        return dynamic_cast<sim::SimStatusLabel&>(*board->NoFilesLabel);
+    }
     sim::SimMainWindow& Window() { return factory.Window(); }
     // The name of the shown picture file, empty when none was loaded.
     std::string ShownName();
@@ -68,14 +72,14 @@ protected:
     RecordingPresenter presentation;
     RecordingPresenter webPage;
     PresenterNotAvailable overlay{texts::kOverlayNotAvailable};
-    BoardServices services{application,  clock,   monitors, volume,
-                           systemCritical, screenSaver, wexUtil,
-                           [this] { return startDir.Text(); },
-                           video,        presentation, webPage, overlay};
+    BoardServices services{
+        application,    clock,        monitors, volume,
+        systemCritical, screenSaver,  wexUtil,  [this] { return startDir.Text(); },
+        video,          presentation, webPage,  overlay};
     sim::SimFormFactory factory{clock};
     std::unique_ptr<TMainFrm> board;
 
-private:
+  private:
     std::filesystem::path previousDirectory_;
 };
 

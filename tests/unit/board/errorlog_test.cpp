@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kToday = "12/15/26";
 
 class ErrorLogTest : public BoardTest {
-protected:
+  protected:
     // a.png shows, b.jpg holds PNG data and fails to decode, c.png shows.
     void AddBadPictureBetweenGoodOnes() {
         AddPicture("a.png", 0xFF0000);
@@ -28,8 +28,7 @@ TEST_F(ErrorLogTest, AFailedItemWritesTwoLinesAndRestartsTheBoard) {
     const std::string log = ReadLog();
     const std::string firstLine = std::string(kToday) + ",";
     ASSERT_EQ(log.rfind(firstLine, 0), 0u) << log;
-    const std::string secondLine =
-        std::string(kToday) + ",On Item: " + images.Text() + "b.jpg\r\n";
+    const std::string secondLine = std::string(kToday) + ",On Item: " + images.Text() + "b.jpg\r\n";
     ASSERT_GE(log.size(), secondLine.size());
     EXPECT_EQ(log.substr(log.size() - secondLine.size()), secondLine);
     EXPECT_NE(log.find("b.jpg"), log.find("On Item")) << "the message itself names the file";
@@ -124,10 +123,31 @@ TEST_F(ErrorLogTest, AnErrorBeforeTheFirstEntryLogsOneLineAndReportsTheLookup) {
     Start();
     Window().SetFocusable(false);
     Advance(5000);
-    EXPECT_EQ(ReadLog(),
-              std::string(kToday) + ",Cannot focus a disabled or invisible window\r\n");
+    EXPECT_EQ(ReadLog(), std::string(kToday) + ",Cannot focus a disabled or invisible window\r\n");
     ASSERT_TRUE(application.ErrorBox().IsOpen());
     EXPECT_EQ(application.ErrorBox().Text(), "List index out of bounds (-1)");
+    EXPECT_TRUE(board->NextImageTimer->Enabled());
+}
+
+TEST_F(ErrorLogTest, AListingThatShrinksWhileTheTickHandlesMessagesFailsTheItemLookup) {
+    AddPicture("a.png", 0xFF0000);
+    AddPicture("b.png", 0x00FF00);
+    images.Write("c.mp4", "video");
+    video.failWith = "broken";
+    // A refresh that has lost two files runs in the messages the failed tick handles.
+    video.whilePresenting = [this] {
+        clock.Post([this] {
+            std::filesystem::remove(images.Path() / "a.png");
+            std::filesystem::remove(images.Path() / "b.png");
+            board->FileListBox.Update();
+        });
+    };
+    WriteConfig("RestartOnError=0\n");
+    Start();
+    Advance(5000 * 3);
+    EXPECT_EQ(ReadLog(), std::string(kToday) + ",broken\r\n");
+    ASSERT_TRUE(application.ErrorBox().IsOpen());
+    EXPECT_EQ(application.ErrorBox().Text(), "List index out of bounds (2)");
     EXPECT_TRUE(board->NextImageTimer->Enabled());
 }
 

@@ -22,7 +22,7 @@ std::vector<std::string> Entries(FileListing& listing) {
 }
 
 class FileListingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { previous_ = std::filesystem::current_path(); }
     void TearDown() override { std::filesystem::current_path(previous_); }
 
@@ -74,13 +74,20 @@ TEST(WildcardTest, MatchesWholeNamesIgnoringCase) {
         bool matches;
     };
     const Case cases[] = {
-        {"IMG_0001.JPG", "*.jpg", true},   {"photo.jpeg", "*.jpg", false},
-        {"photo.jpg.txt", "*.jpg", false}, {"a.jpg", "?.jpg", true},
-        {"ab.jpg", "?.jpg", false},        {"Ärger.JPG", "ä*.jpg", true},
-        {"é.jpg", "?.jpg", true},          {"name", "*", true},
-        {"", "*", true},                   {"x", "", false},
-        {"a[1].jpg", "a[1].jpg", true},    {"a1.jpg", "a[1].jpg", false},
-        {"aaa", "*a*a*a*", true},          {"aa", "*a*a*a*", false},
+        {"IMG_0001.JPG", "*.jpg", true},
+        {"photo.jpeg", "*.jpg", false},
+        {"photo.jpg.txt", "*.jpg", false},
+        {"a.jpg", "?.jpg", true},
+        {"ab.jpg", "?.jpg", false},
+        {"Ärger.JPG", "ä*.jpg", true},
+        {"é.jpg", "?.jpg", true},
+        {"name", "*", true},
+        {"", "*", true},
+        {"x", "", false},
+        {"a[1].jpg", "a[1].jpg", true},
+        {"a1.jpg", "a[1].jpg", false},
+        {"aaa", "*a*a*a*", true},
+        {"aa", "*a*a*a*", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;

@@ -9,13 +9,12 @@ namespace orvessa::sim {
 namespace {
 
 class VirtualClockTest : public ::testing::Test {
-protected:
+  protected:
     SimTimer& MakeTimer(const std::string& name, int32_t interval, bool enabled) {
         timers_.push_back(std::make_unique<SimTimer>(clock_, interval, enabled));
         SimTimer& timer = *timers_.back();
-        timer.SetOnTimer([this, name] {
-            fired_.push_back(name + "@" + std::to_string(clock_.ElapsedMs()));
-        });
+        timer.SetOnTimer(
+            [this, name] { fired_.push_back(name + "@" + std::to_string(clock_.ElapsedMs())); });
         return timer;
     }
 
@@ -28,8 +27,8 @@ TEST_F(VirtualClockTest, TimersFireInTimeOrderAndRepeat) {
     MakeTimer("slow", 3000, true);
     MakeTimer("fast", 1000, true);
     clock_.Advance(3000);
-    EXPECT_EQ(fired_, (std::vector<std::string>{"fast@1000", "fast@2000", "slow@3000",
-                                                "fast@3000"}));
+    EXPECT_EQ(fired_,
+              (std::vector<std::string>{"fast@1000", "fast@2000", "slow@3000", "fast@3000"}));
 }
 
 TEST_F(VirtualClockTest, SwitchingOnARunningTimerKeepsItsCountdown) {
@@ -85,8 +84,7 @@ TEST_F(VirtualClockTest, HandlersRunInsideAHandlerThatProcessesMessages) {
     clock_.Post([&] { order.push_back("posted"); });
     timers_[1]->SetOnTimer([&] { order.push_back("inner"); });
     clock_.Advance(1000);
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"posted", "outer begins", "inner", "outer ends"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "outer begins", "inner", "outer ends"}));
 }
 
 TEST_F(VirtualClockTest, SettingTheDateDoesNotMoveCountdowns) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "tests/e2e/support/processes.h"
+#include "tests/e2e/support/x11screen.h"
+#include "tests/support/tempfolder.h"
+
+namespace orvessa::e2e {
+
+inline constexpr uint32_t kBlack = 0x000000;
+inline constexpr uint32_t kWhite = 0xFFFFFF;
+inline constexpr uint32_t kRed = 0xE00000;
+inline constexpr uint32_t kGreen = 0x00C000;
+inline constexpr uint32_t kBlue = 0x0000E0;
+
+// The real program on its own virtual display, with a start directory and an images folder.
+// Every copy of the program started from the start directory is ended with the test.
+class BoardE2ETest : public ::testing::Test {
+  protected:
+    ~BoardE2ETest() override;
+    void TearDown() override;
+
+    void StartBoard(const std::string& mainKeys);
+    ScreenImage Screen() { return ScreenImage::Capture(xvfb_.Display()); }
+    uint32_t CentreColour();
+    bool WaitForCentre(uint32_t colour);
+    // Running copies of the program file in the start directory.
+    std::vector<pid_t> RunningBoards() const;
+    std::string ReadFile(const std::string& name) const;
+
+    XvfbServer xvfb_;
+    orvessa::testing::TempFolder startDir_;
+    orvessa::testing::TempFolder images_;
+    std::optional<BoardProcess> board_;
+};
+
+}  // namespace orvessa::e2e
