@@ -22,9 +22,10 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::filesystem::path TempFolder::Write(const std::string& name, const std::string& content) const {
+std::filesystem::path TempFolder::Write(std::string_view name, std::string_view content) const {
     const std::filesystem::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << content;
+    std::ofstream(file, std::ios::binary).write(content.data(),
+                                                static_cast<std::streamsize>(content.size()));
     return file;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace orvessa::testing {
 
@@ -16,7 +17,7 @@ class TempFolder {
     const std::filesystem::path& Path() const { return path_; }
     // The folder as a text ending with "/", as the board writes folder texts.
     std::string Text() const { return path_.string() + "/"; }
-    std::filesystem::path Write(const std::string& name, const std::string& content = "") const;
+    std::filesystem::path Write(std::string_view name, std::string_view content = "") const;
 
   private:
     std::filesystem::path path_;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/config/tempdir.h"
+#include "tests/support/tempfolder.h"
 
 namespace orvessa {
 namespace {
 
-using testing::TempDir;
+using testing::TempFolder;
 
 // 15 June 2024, 10:00, the clock the tests hand to the file object.
 const TDateTime FixedNow = EncodeDateTime(2024, 6, 15, 10, 0, 0, 0);
@@ -35,7 +35,7 @@ class IniFileTest : public ::testing::Test {
         return keys;
     }
 
-    TempDir dir_;
+    TempFolder dir_;
     std::string path_;
 };
 

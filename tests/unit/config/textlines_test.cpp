@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/config/tempdir.h"
+#include "tests/support/tempfolder.h"
 
 namespace orvessa {
 namespace {
 
-using testing::TempDir;
+using testing::TempFolder;
 
 std::vector<std::string> ReadLines(const std::string& path) {
     TextLineReader reader(path);
@@ -35,7 +35,7 @@ std::string Utf16(std::u16string_view text, bool littleEndian) {
 }
 
 TEST(TextLineReaderTest, SplitsAtEveryKindOfLineEnd) {
-    const TempDir dir;
+    const TempFolder dir;
     struct LinesCase {
         std::string_view Bytes;
         std::vector<std::string> Lines;
@@ -54,7 +54,7 @@ TEST(TextLineReaderTest, SplitsAtEveryKindOfLineEnd) {
 }
 
 TEST(TextLineReaderTest, DecodesEachEncodingIntoUtf8) {
-    const TempDir dir;
+    const TempFolder dir;
     const std::vector<std::string> expected = {"[Küche]", "Zeit=8:00 €", "emoji=😀"};
     const std::u16string text = u"[Küche]\r\nZeit=8:00 €\r\nemoji=😀\r\n";
     struct EncodingCase {
@@ -73,7 +73,7 @@ TEST(TextLineReaderTest, DecodesEachEncodingIntoUtf8) {
 }
 
 TEST(TextLineReaderTest, BytesThatAreNotUtf8AreReadAsWindows1252) {
-    const TempDir dir;
+    const TempFolder dir;
     EXPECT_EQ(ReadLines(dir.Write("ansi.ini", "caf\xE9 \x80\n\xE2\x82")),
               (std::vector<std::string>{"café €", "â‚"}));
     // Overlong forms and encoded surrogates are not UTF-8 either.
@@ -82,14 +82,14 @@ TEST(TextLineReaderTest, BytesThatAreNotUtf8AreReadAsWindows1252) {
 }
 
 TEST(TextLineReaderTest, BrokenUtf16BecomesReplacementCharacters) {
-    const TempDir dir;
+    const TempFolder dir;
     const std::u16string text = {u'a', 0xD800, u'b', 0xDC00, u'c', 0xD83D};
     EXPECT_EQ(ReadLines(dir.Write("broken.ini", Utf16(text, true) + "\x41")),
               (std::vector<std::string>{"a\uFFFDb\uFFFDc\uFFFD"}));
 }
 
 TEST(TextLineReaderTest, CharactersAndLineEndsAcrossReadBoundaries) {
-    const TempDir dir;
+    const TempFolder dir;
     // Sweeps the second line across the place where the reader's buffer is refilled.
     for (std::size_t padding = 65'520; padding <= 65'540; ++padding) {
         const std::string first(padding, 'x');
@@ -105,7 +105,7 @@ TEST(TextLineReaderTest, CharactersAndLineEndsAcrossReadBoundaries) {
 }
 
 TEST(TextLineReaderTest, AnOverlongLineKeepsItsStartInWholeCharacters) {
-    const TempDir dir;
+    const TempFolder dir;
     std::string longLine;
     for (std::size_t i = 0; i < TextLineReader::MaxLineBytes / 3 + 1000; ++i) {
         longLine += "aä";
@@ -121,7 +121,7 @@ TEST(TextLineReaderTest, AnOverlongLineKeepsItsStartInWholeCharacters) {
 }
 
 TEST(TextLineReaderTest, WhatIsNoReadableFileReadsAsEmpty) {
-    const TempDir dir;
+    const TempFolder dir;
     EXPECT_TRUE(ReadLines((dir.Path() / "missing.ini").string()).empty());
     EXPECT_TRUE(ReadLines(dir.Path().string()).empty());
 }
