@@ -26,6 +26,7 @@ TMainFrm::TMainFrm(FormFactory& factory, BoardServices& services)
     // The slide tick guards itself; every other handler reports what escapes it.
     NextImageTimer->SetOnTimer([this] { NextImageTimerTimer(); });
     NewFilesTimer->SetOnTimer([this] { Guarded([this] { NewFilesTimerTimer(); }); });
+    Schedule->SetOnTimer([this] { Guarded([this] { ScheduleTimer(); }); });
     Guarded([this] { FormCreate(); });
 }
 

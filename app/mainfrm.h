@@ -15,7 +15,7 @@ namespace orvessa {
 
 // The board's one window: its children, its timers and every handler that runs on them.
 // Each concern lives in its own file: startup.cpp, slidecycle.cpp, errorlog.cpp,
-// folderpolling.cpp, playlist.cpp.
+// folderpolling.cpp, mediaentries.cpp, playlist.cpp, schedule.cpp.
 class TMainFrm {
   public:
     // Creates every child and timer in stacking order, then runs FormCreate.
@@ -29,6 +29,8 @@ class TMainFrm {
     void NextImageTimerTimer();
     // Re-reads the folder and acts on the control files.
     void NewFilesTimerTimer();
+    // Decides from the clock and config.ini whether the board is on or dark.
+    void ScheduleTimer();
     // Appends one dated line to ERROR.LOG beside the program; throws when it cannot.
     void WriteLog(const std::string& text);
 
@@ -52,6 +54,7 @@ class TMainFrm {
     std::unique_ptr<Timer> Schedule;
 
     std::unique_ptr<TIniFile> ConfigIni;
+    std::unique_ptr<TIniFile> PlaylistIni;
     // Zero until start-up sets -1, as a program-wide integer starts.
     int32_t FileIndex = 0;
     int32_t PlaylistItem = 0;
@@ -69,12 +72,20 @@ class TMainFrm {
     void RecordStartVolume();
     // The playlist.
     bool OpenPlaylist();
+    bool SelectPlaylistItem();
+    // The schedule.
+    bool TodayIsHoliday();
+    void BlankBoard();
     // The slide tick.
     void PollSourceDrive();
     bool ShowEmptyListing();
     void ShowCurrentEntry();
     void ShowEntry(const std::string& entry);
     void OverlayStep();
+    // Video and presentation items.
+    void VideoEntry(const std::string& path);
+    void PresentationEntry(const std::string& path);
+    void SetSoundForItem();
     void HandleTickError(const std::exception& error);
     void ReportLogFailure(const std::exception_ptr& failure);
 

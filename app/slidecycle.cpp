@@ -83,7 +83,9 @@ void TMainFrm::NextImageTimerTimer() {
         if (FileIndex >= FileListBox.Count()) {
             FileIndex = 0;
         }
-        // The playlist walk comes with playlist mode; until it opens, ticks end at the top.
+        if (PlaylistMode && !SelectPlaylistItem()) {
+            return;
+        }
         const std::string folderText = filepath->Text();
         if (ShowFileNames) {
             NoFilesLabel->SetText(folderText + FileListBox.Item(FileIndex));
@@ -156,10 +158,10 @@ void TMainFrm::ShowEntry(const std::string& entry) {
     }
     switch (dispatch->kind) {
         case EntryKind::Presentation:
-            services_.presentationPresenter.Present(path);
+            PresentationEntry(path);
             break;
         case EntryKind::Video:
-            services_.videoPresenter.Present(path);
+            VideoEntry(path);
             break;
         case EntryKind::WebPage:
             services_.webPagePresenter.Present(path);
@@ -168,11 +170,19 @@ void TMainFrm::ShowEntry(const std::string& entry) {
 }
 
 void TMainFrm::OverlayStep() {
-    if (PlaylistMode) {
-        services_.overlayPresenter.ShowForItem(PlaylistItem);
-    } else {
+    // Outside playlist mode, and for an item without an existing rich-text file, the overlay
+    // is only hidden; the presenter is asked only when there is text to lay over the item.
+    if (!PlaylistMode) {
         TransparentRichEdit1->Hide();
+        return;
     }
+    const std::string richText = PlaylistIni->ReadString(
+        keys::kPlaylistItemPrefix + std::to_string(PlaylistItem), keys::kAddRichText, "");
+    if (richText.empty() || !FileExists(filepath->Text() + richText)) {
+        TransparentRichEdit1->Hide();
+        return;
+    }
+    services_.overlayPresenter.ShowForItem(PlaylistItem);
 }
 
 }  // namespace orvessa

@@ -83,13 +83,18 @@ void TMainFrm::ReadImagesFolder() {
 }
 
 void TMainFrm::RecordStartVolume() {
-    // A board without a sound output must still show its content: it then leaves the volume
-    // alone for the whole run instead of stopping here.
+    // A board without a sound output must still show its content: the failure is logged once
+    // and the board leaves the volume alone for the rest of the run instead of stopping here.
     try {
         StartVolume = services_.volume.GetMasterVolume();
         volumeControlled_ = true;
-    } catch (const BoardError&) {
+    } catch (const BoardError& error) {
         volumeControlled_ = false;
+        try {
+            WriteLog(error.what());
+        } catch (const BoardError&) {
+            // Start-up goes on all the same; there is nowhere else to say it.
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/config/inifile.h"
 
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -53,7 +54,7 @@ ProfileLine ClassifyLine(std::string_view line) {
 // Calls visit with each key line of the first section named section, in file order, until
 // visit returns false.
 template <typename Visit>
-void ForEachKey(const std::string& fileName, std::string_view section, Visit visit) {
+void ForEachKeyInFile(const std::string& fileName, std::string_view section, Visit visit) {
     section = Trim(section);
     TextLineReader reader(fileName);
     std::string line;
@@ -81,6 +82,67 @@ std::string CleanValue(std::string_view value) {
 
 }  // namespace
 
+// Every key line of the file, kept as text, with the first section of each name found by its
+// folded name.
+struct TIniFile::Contents {
+    struct Key {
+        std::string name;
+        std::optional<std::string> value;
+    };
+    std::vector<std::vector<Key>> sections;
+    std::map<std::u32string, std::size_t> sectionByName;
+};
+
+template <typename Visit>
+void TIniFile::ForEachKey(std::string_view section, Visit visit) const {
+    if (!contents_) {
+        ForEachKeyInFile(fileName_, section, visit);
+        return;
+    }
+    const auto found = contents_->sectionByName.find(FoldedText(Trim(section)));
+    if (found == contents_->sectionByName.end()) {
+        return;
+    }
+    for (const Contents::Key& key : contents_->sections[found->second]) {
+        const ProfileLine line{
+            ProfileLine::Kind::Key, key.name,
+            key.value ? std::optional<std::string_view>(*key.value) : std::nullopt};
+        if (!visit(line)) {
+            return;
+        }
+    }
+}
+
+TIniFile TIniFile::Snapshot() const {
+    auto contents = std::make_shared<Contents>();
+    TextLineReader reader(fileName_);
+    std::string line;
+    // Keys of a later section with a name already seen are never read: they go nowhere.
+    std::vector<Contents::Key>* current = nullptr;
+    std::vector<Contents::Key> ignored;
+    while (reader.Next(line)) {
+        const ProfileLine parsed = ClassifyLine(line);
+        if (parsed.LineKind == ProfileLine::Kind::Section) {
+            const auto [entry, added] = contents->sectionByName.try_emplace(
+                FoldedText(parsed.Name), contents->sections.size());
+            if (added) {
+                contents->sections.emplace_back();
+                current = &contents->sections.back();
+            } else {
+                ignored.clear();
+                current = &ignored;
+            }
+        } else if (parsed.LineKind == ProfileLine::Kind::Key && current != nullptr) {
+            current->push_back(
+                {std::string(parsed.Name),
+                 parsed.Value ? std::optional<std::string>(*parsed.Value) : std::nullopt});
+        }
+    }
+    TIniFile snapshot(fileName_, settings_, now_);
+    snapshot.contents_ = std::move(contents);
+    return snapshot;
+}
+
 TIniFile::TIniFile(std::string fileName, RegionalSettings settings, NowFunction now)
     : fileName_(std::move(fileName)), settings_(std::move(settings)), now_(std::move(now)) {}
 
@@ -88,7 +150,7 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view iden
                                  std::string_view defaultValue) const {
     ident = Trim(ident);
     std::optional<std::string> value;
-    ForEachKey(fileName_, section, [&](const ProfileLine& line) {
+    ForEachKey(section, [&](const ProfileLine& line) {
         if (!EqualIgnoringCase(line.Name, ident)) {
             return true;
         }
@@ -129,7 +191,7 @@ TDateTime TIniFile::ReadDateTime(std::string_view section, std::string_view name
 
 void TIniFile::ReadSection(std::string_view section, std::vector<std::string>& strings) const {
     strings.clear();
-    ForEachKey(fileName_, section, [&](const ProfileLine& line) {
+    ForEachKey(section, [&](const ProfileLine& line) {
         strings.emplace_back(line.Name);
         return true;
     });
@@ -137,7 +199,7 @@ void TIniFile::ReadSection(std::string_view section, std::vector<std::string>& s
 
 bool TIniFile::SectionExists(std::string_view section) const {
     bool found = false;
-    ForEachKey(fileName_, section, [&](const ProfileLine&) {
+    ForEachKey(section, [&](const ProfileLine&) {
         found = true;
         return false;
     });

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 // An INI file read the way the Windows profile reader reads it. Nothing is cached: every call
 // reads the file again, so an edit takes effect at the next read; creating the object does
 // not touch the file. A missing or unreadable file, section or key gives the default.
+// Snapshot() gives an object with the same reads on the file as it is at that moment, for a
+// run of many reads (a walk through a long playlist) that must not read the file each time.
 //
 // The file (see TextLineReader for encodings and limits):
 // - "[Name]" opens a section: the name runs to the last "]" of the line, blanks trimmed. A
@@ -38,6 +41,9 @@ class TIniFile {
                       RegionalSettings settings = RegionalSettings::FromLocale(),
                       NowFunction now = NowLocal);
 
+    // The file as it is now, read once and indexed by section.
+    TIniFile Snapshot() const;
+
     const std::string& FileName() const { return fileName_; }
     const RegionalSettings& Settings() const { return settings_; }
 
@@ -60,10 +66,17 @@ class TIniFile {
     // True only when the section lists at least one key.
     bool SectionExists(std::string_view section) const;
 
+    struct Contents;
+
   private:
+    template <typename Visit>
+    void ForEachKey(std::string_view section, Visit visit) const;
+
     std::string fileName_;
     RegionalSettings settings_;
     NowFunction now_;
+    // Set for a snapshot: the reads then use it instead of the file.
+    std::shared_ptr<const Contents> contents_;
 };
 
 }  // namespace orvessa

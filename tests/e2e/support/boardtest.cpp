@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -16,9 +17,16 @@ BoardE2ETest::~BoardE2ETest() {
 
 void BoardE2ETest::TearDown() {
     if (HasFailure() && board_) {
-        const std::string shot = (startDir_.Path() / "failure.png").string();
+        // Kept after the test's folders are gone, for whoever looks into the failure.
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / "orvessa-e2e-failures";
+        std::filesystem::create_directories(folder);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string shot =
+            (folder / (std::string(test->test_suite_name()) + "." + test->name() + ".png"))
+                .string();
         Screen().SavePng(shot);
-        std::cerr << "board output:\n" << board_->Output() << "\n";
+        std::cerr << "screen saved as " << shot << "\nboard output:\n" << board_->Output() << "\n";
     }
 }
 

@@ -235,12 +235,12 @@ TEST_F(SlideCycleTest, APictureLargerThanTheWindowIsFittedAndCentred) {
 
 TEST_F(SlideCycleTest, PlaylistModeWithoutAPlaylistKeepsTheCycleStopped) {
     AddPicture("a.png", 0xFF0000);
-    WriteConfig("[main]\nUsePlaylist=1\n[MAIN]\nImagesFolder=" + images.Text() + "\n");
+    WriteConfig("UsePlaylist=1\n");
     Start();
     board->NextImageTimer->SetEnabled(true);
     Advance(60000);
     EXPECT_EQ(Image1().LoadCount(), 0);
-    EXPECT_EQ(Label().Text(), texts::kLoadingCaption);
+    EXPECT_EQ(Label().Text().rfind("Cannot find playlist.", 0), 0u);
 }
 
 }  // namespace

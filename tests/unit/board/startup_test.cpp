@@ -116,17 +116,20 @@ TEST_F(StartupTest, StartUpValuesAreReadOnceAndConvertedByTheReadingRules) {
     EXPECT_FALSE(board->KeepAwake);
 }
 
-TEST_F(StartupTest, ABoardWithoutSoundOutputStartsAndLeavesTheVolumeAlone) {
+TEST_F(StartupTest, ABoardWithoutSoundOutputLogsItOnceAndStartsAllTheSame) {
     volume.hasOutput = false;
     AddPicture("a.png", 0xFF0000);
     WriteConfig("");
     Start();
+    EXPECT_EQ(ReadLog(), "12/15/26,No default audio output device\r\n");
     EXPECT_FALSE(application.ErrorBox().IsOpen());
+    EXPECT_EQ(Window().GetBounds(), (Bounds{0, 0, 1920, 1080})) << "start-up went on";
     EXPECT_TRUE(board->NextImageTimer->Enabled());
     Advance(5000);
     EXPECT_EQ(ShownName(), "a.png");
     Window().Close();
-    EXPECT_TRUE(Window().Closed());
+    EXPECT_TRUE(Window().Closed()) << "closing needs no volume either";
+    EXPECT_EQ(ReadLog(), "12/15/26,No default audio output device\r\n") << "logged once";
 }
 
 TEST_F(StartupTest, ClosingSetsTheStartVolumeBack) {

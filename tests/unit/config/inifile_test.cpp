@@ -313,3 +313,38 @@ TEST_F(IniFileTest, DateTimesUseTheSettingsAndTheGivenClock) {
 
 }  // namespace
 }  // namespace orvessa
+
+namespace orvessa {
+namespace {
+
+using testing::TempFolder;
+
+TEST(IniSnapshotTest, ReadsLikeTheFileAsItWasWhenTaken) {
+    TempFolder dir;
+    const std::string path = dir.Write("playlist.ini",
+                                       "[Item1]\nFileName = \"a.jpg\"\nduration=0x3A98\nbare\n"
+                                       "[ITEM2]\n[item1]\nFileName=ignored.jpg\n[Item3]\nx=1\n")
+                                 .string();
+    const TIniFile file(path);
+    const TIniFile snapshot = file.Snapshot();
+    for (const TIniFile* ini : {&file, &snapshot}) {
+        EXPECT_EQ(ini->ReadString("item1", "filename", "none"), "a.jpg");
+        EXPECT_EQ(ini->ReadInteger("Item1", "duration", 0), 15000);
+        EXPECT_EQ(ini->ReadString("Item1", "bare", "default"), "default");
+        EXPECT_TRUE(ini->SectionExists(" Item1 "));
+        EXPECT_FALSE(ini->SectionExists("Item2")) << "a section without keys does not exist";
+        EXPECT_TRUE(ini->SectionExists("item3"));
+        std::vector<std::string> keys;
+        ini->ReadSection("ITEM1", keys);
+        EXPECT_EQ(keys, (std::vector<std::string>{"FileName", "duration", "bare"}));
+    }
+
+    dir.Write("playlist.ini", "[Item1]\nFileName=b.jpg\n");
+    EXPECT_EQ(file.ReadString("Item1", "FileName", ""), "b.jpg");
+    EXPECT_EQ(snapshot.ReadString("Item1", "FileName", ""), "a.jpg") << "taken before the edit";
+    EXPECT_EQ(file.Snapshot().ReadString("Item1", "FileName", ""), "b.jpg");
+    EXPECT_FALSE(TIniFile(path + ".missing").Snapshot().SectionExists("Item1"));
+}
+
+}  // namespace
+}  // namespace orvessa
