@@ -30,6 +30,17 @@ inline constexpr const char* kWebPageNotAvailable = "web pages are not available
 inline constexpr const char* kOverlayNotAvailable =
     "rich-text overlays are not available in this build";
 
+inline constexpr const char* kPlaylistFileName = "playlist.ini";
+inline constexpr const char* kPlaylistMissingBefore = "Cannot find playlist. Expecting it in ";
+inline constexpr const char* kPlaylistMissingAfter =
+    ", if you do not want to use a playlist then edit config.ini and set UsePlaylist to 0";
+inline constexpr const char* kPlaylistEmptyBefore = "Playlist in ";
+inline constexpr const char* kPlaylistEmptyAfter =
+    ", has no items. Populate with items, or turnoff playlist in config.ini";
+inline constexpr const char* kPlaylistBroken =
+    "Something is wrong with your playlist.ini file. Cannot load any items. Check the structure "
+    "of the file, it must be incorrect somewhere";
+
 }  // namespace orvessa::texts
 
 namespace orvessa::keys {
@@ -60,10 +71,6 @@ inline constexpr const char* kForceFocus = "ForceFocus";
 inline constexpr const char* kRestartOnError = "RestartOnError";
 inline constexpr const char* kNoSound = "NoSound";
 
-}  // namespace orvessa::keys
-
-namespace orvessa::keys {
-
 inline constexpr const char* kScheduleUpper = "SCHEDULE";
 inline constexpr const char* kSchedule = "Schedule";
 inline constexpr const char* kEnableSchedule = "EnableSchedule";
@@ -72,25 +79,6 @@ inline constexpr const char* kDefaultOnTime = "12:00am";
 inline constexpr const char* kDefaultOffTime = "11:59pm";
 inline constexpr const char* kHolidays = "HOLIDAYS";
 inline constexpr const char* kDefaultHoliday = "1/1/1900";
-
-}  // namespace orvessa::keys
-
-namespace orvessa::texts {
-
-inline constexpr const char* kPlaylistFileName = "playlist.ini";
-inline constexpr const char* kPlaylistMissingBefore = "Cannot find playlist. Expecting it in ";
-inline constexpr const char* kPlaylistMissingAfter =
-    ", if you do not want to use a playlist then edit config.ini and set UsePlaylist to 0";
-inline constexpr const char* kPlaylistEmptyBefore = "Playlist in ";
-inline constexpr const char* kPlaylistEmptyAfter =
-    ", has no items. Populate with items, or turnoff playlist in config.ini";
-inline constexpr const char* kPlaylistBroken =
-    "Something is wrong with your playlist.ini file. Cannot load any items. Check the structure "
-    "of the file, it must be incorrect somewhere";
-
-}  // namespace orvessa::texts
-
-namespace orvessa::keys {
 
 // Item N of playlist.ini is the section "Item" followed by N.
 inline constexpr const char* kPlaylistItemPrefix = "Item";
