@@ -39,6 +39,37 @@ TEST_F(ScheduleTest, WithoutTheScheduleEveryTickLetsAPausedCycleGoOn) {
     EXPECT_FALSE(Dark());
 }
 
+TEST_F(ScheduleTest, APresentationIsMovedOnByTheNextScheduleTick) {
+    images.Write("a.ppt", "slides");
+    AddPicture("b.png", 0x00FF00);
+    WriteConfig("");
+    Start();
+    Advance(5000);
+    ASSERT_EQ(presentation.shown.size(), 1u);
+    ASSERT_FALSE(board->NextImageTimer->Enabled());
+    Advance(5000);
+    EXPECT_TRUE(board->NextImageTimer->Enabled()) << "the schedule tick at 10 s";
+    Advance(4999);
+    EXPECT_EQ(ShownName(), "");
+    Advance(1);
+    EXPECT_EQ(ShownName(), "b.png");
+}
+
+TEST_F(ScheduleTest, AfterAFailedPlaylistOpeningTheTimerRunsButEveryTickStopsAtOnce) {
+    AddPicture("a.png", 0xFF0000);
+    WriteConfig("UsePlaylist=1\n");
+    Start();
+    ASSERT_FALSE(board->NextImageTimer->Enabled());
+    const std::string message = Label().Text();
+    Advance(10000);
+    EXPECT_TRUE(board->NextImageTimer->Enabled());
+    Advance(5000);
+    EXPECT_FALSE(board->NextImageTimer->Enabled());
+    EXPECT_EQ(Image1().LoadCount(), 0);
+    EXPECT_EQ(Label().Text(), message);
+    EXPECT_TRUE(Label().Visible());
+}
+
 TEST_F(ScheduleTest, MondayHoursIncludeBothEnds) {
     struct Case {
         int hour, minute, second, millisecond;
