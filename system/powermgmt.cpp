@@ -10,6 +10,8 @@ void TSystemCritical::SetIsCritical(bool value) {
     ApplyExecutionState(value);
 }
 
-void TSystemCritical::ApplyExecutionState(bool Value) { system_.Apply(Value); }
+void TSystemCritical::ApplyExecutionState(bool Value) {
+    system_.Apply(Value);
+}
 
 }  // namespace orvessa

@@ -4,22 +4,16 @@ namespace orvessa {
 
 // What the machine offers to keep the system and the display awake.
 class ExecutionState {
-public:
+  public:
     virtual ~ExecutionState() = default;
     // critical: system and display required from now on; otherwise back to normal.
     // Failures are not reported: the board goes on either way.
     virtual void Apply(bool critical) = 0;
 };
 
-// Stands in until this build can hold the machine awake: it does nothing.
-class ExecutionStateNotAvailable : public ExecutionState {
-public:
-    void Apply(bool) override {}
-};
-
 // The one keep-awake object: the machine is told only when the state really changes.
 class TSystemCritical {
-public:
+  public:
     explicit TSystemCritical(ExecutionState& system) : system_(system) {}
     virtual ~TSystemCritical() = default;
     TSystemCritical(const TSystemCritical&) = delete;
@@ -28,25 +22,19 @@ public:
     bool IsCritical() const { return FIsCritical; }
     void SetIsCritical(bool value);
 
-protected:
+  protected:
     virtual void ApplyExecutionState(bool Value);
 
-private:
+  private:
     ExecutionState& system_;
     bool FIsCritical = false;
 };
 
 // Holds the screen saver off while the board runs.
 class ScreenSaverSuppressor {
-public:
+  public:
     virtual ~ScreenSaverSuppressor() = default;
     virtual void Activate() = 0;
-};
-
-// Stands in until this build can talk to the screen saver: activating it does nothing.
-class ScreenSaverSuppressorNotAvailable : public ScreenSaverSuppressor {
-public:
-    void Activate() override {}
 };
 
 }  // namespace orvessa

@@ -8,13 +8,16 @@
 #include "platform/qt/qtapplication.h"
 #include "platform/qt/qtform.h"
 #include "platform/systemclock.h"
+#include "system/desktopscreensaversuppressor.h"
+#include "system/keepawake.h"
+#include "system/pulsevolume.h"
 
 namespace orvessa::qt {
 
 int RunBoard(char* programName) {
     // 1: the regional settings, and the keep-awake object, before any window exists.
     std::setlocale(LC_ALL, "");
-    ExecutionStateNotAvailable executionState;
+    KeepAwakeExecutionState executionState;
     TSystemCritical systemCritical(executionState);
 
     // 2: the board reads no command-line arguments, so Qt sees none either.
@@ -28,17 +31,17 @@ int RunBoard(char* programName) {
 
     SystemClock clock;
     QtMonitors monitors;
-    VolumeControlNotAvailable volume;
-    ScreenSaverSuppressorNotAvailable screenSaver;
+    PulseVolumeControl volume;
+    DesktopScreenSaverSuppressor screenSaver;
     TWexUtil wexUtil(&board);
     PresenterNotAvailable video(texts::kVideoNotAvailable);
     PresenterNotAvailable presentation(texts::kPresentationNotAvailable);
     PresenterNotAvailable webPage(texts::kWebPageNotAvailable);
     PresenterNotAvailable overlay(texts::kOverlayNotAvailable);
-    BoardServices services{board,         clock,  monitors, volume,
-                           systemCritical, screenSaver, wexUtil,
-                           [&wexUtil] { return wexUtil.StartDir(); },
-                           video,         presentation, webPage,  overlay};
+    BoardServices services{
+        board,          clock,        monitors, volume,
+        systemCritical, screenSaver,  wexUtil,  [&wexUtil] { return wexUtil.StartDir(); },
+        video,          presentation, webPage,  overlay};
 
     // 3: creating the window builds its children and runs the start-up.
     QtFormFactory factory;

@@ -52,15 +52,17 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
 
 ChildProcess::~ChildProcess() {
     kill(pid_, SIGTERM);
-    const bool ended = PollUntil(
-        [this] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, std::chrono::seconds(3));
+    const bool ended = PollUntil([this] { return waitpid(pid_, nullptr, WNOHANG) == pid_; },
+                                 std::chrono::seconds(3));
     if (!ended) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
 }
 
-bool ChildProcess::Running() { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+bool ChildProcess::Running() {
+    return waitpid(pid_, nullptr, WNOHANG) == 0;
+}
 
 ProgramResult RunProgram(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment) {

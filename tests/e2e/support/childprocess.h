@@ -13,7 +13,7 @@ namespace orvessa::e2e {
 // A helper program (a sound server, a message bus) run for a test with exactly the given
 // environment; what it prints goes to a file. Stopped with the object.
 class ChildProcess {
-public:
+  public:
     ChildProcess(const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, const std::filesystem::path& output);
     ~ChildProcess();
@@ -22,7 +22,7 @@ public:
 
     bool Running();
 
-private:
+  private:
     pid_t pid_ = -1;
 };
 

@@ -53,7 +53,8 @@ PulseAudioDaemon::PulseAudioDaemon(const std::filesystem::path& runtimeDir,
         environment, log);
     const bool answers = PollUntil(
         [this] {
-            return daemon_->Running() && RunProgram({"pactl", "info"}, ClientEnvironment()).exitCode == 0;
+            return daemon_->Running() &&
+                   RunProgram({"pactl", "info"}, ClientEnvironment()).exitCode == 0;
         },
         std::chrono::seconds(10));
     if (!answers) {
@@ -61,7 +62,9 @@ PulseAudioDaemon::PulseAudioDaemon(const std::filesystem::path& runtimeDir,
     }
 }
 
-std::string PulseAudioDaemon::Server() const { return "unix:" + socket_.string(); }
+std::string PulseAudioDaemon::Server() const {
+    return "unix:" + socket_.string();
+}
 
 std::string PulseAudioDaemon::Pactl(const std::vector<std::string>& arguments) const {
     std::vector<std::string> command = {"pactl"};

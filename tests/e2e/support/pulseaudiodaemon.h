@@ -17,7 +17,7 @@ inline constexpr uint32_t kFullVolume = 65536;
 // socket is runtimeDir/pulse/native, where a client whose XDG_RUNTIME_DIR is runtimeDir finds
 // it, as the board finds its session's sound server.
 class PulseAudioDaemon {
-public:
+  public:
     // sinks: the null sinks to create, the first one the default; none gives a server
     // without any output.
     explicit PulseAudioDaemon(const std::filesystem::path& runtimeDir,
@@ -32,7 +32,7 @@ public:
     // The loudest channel of the default sink over 100%.
     double DefaultSinkLevel() const;
 
-private:
+  private:
     std::vector<std::string> ClientEnvironment() const;
 
     std::filesystem::path runtimeDir_;
