@@ -11,7 +11,6 @@ namespace orvessa::e2e {
 namespace {
 
 using orvessa::testing::WriteSolidPicture;
-using Clock = std::chrono::steady_clock;
 
 using PlaylistTest = BoardE2ETest;
 
@@ -27,24 +26,8 @@ TEST_F(PlaylistTest, ShowsTheItemsInPlaylistOrderEachForItsOwnDuration) {
     StartBoard("NextImageTimer=1000\nUsePlaylist=1\n");
     ASSERT_TRUE(WaitForCentre(kBlack)) << "the board's window covers the monitor";
 
-    struct Change {
-        uint32_t colour;
-        Clock::time_point at;
-    };
-    std::vector<Change> changes;
-    const auto end = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < end && changes.size() < 5) {
-        const uint32_t colour = CentreColour();
-        if (changes.empty() || !CloseTo(colour, changes.back().colour)) {
-            changes.push_back({colour, Clock::now()});
-        }
-    }
-    ASSERT_EQ(changes.size(), 5u);
-    const uint32_t expected[] = {kBlack, kGreen, kBlue, kRed, kGreen};
-    for (size_t i = 0; i < 5; ++i) {
-        EXPECT_TRUE(CloseTo(changes[i].colour, expected[i]))
-            << "change " << i << " shows " << std::hex << changes[i].colour;
-    }
+    const std::vector<ColourChange> changes = WatchCentre(5, std::chrono::seconds(20));
+    ASSERT_NO_FATAL_FAILURE(ExpectColours(changes, {kBlack, kGreen, kBlue, kRed, kGreen}));
     const int durations[] = {1500, 5000, 3000};
     for (size_t i = 0; i < 3; ++i) {
         const auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(changes[i + 2].at -

@@ -10,7 +10,6 @@ namespace orvessa::e2e {
 namespace {
 
 using orvessa::testing::WriteSolidPicture;
-using Clock = std::chrono::steady_clock;
 
 using SlideshowTest = BoardE2ETest;
 
@@ -26,25 +25,8 @@ TEST_F(SlideshowTest, CoversTheMonitorWithTheLoadingCaptionThenCyclesInSortedOrd
                screen.Any(0, 0, 300, 14, Reddish);
     })) << "a black window over the whole monitor with red text at the top left";
 
-    // Record each change of the centre colour and when it happened.
-    struct Change {
-        uint32_t colour;
-        Clock::time_point at;
-    };
-    std::vector<Change> changes;
-    const auto end = Clock::now() + std::chrono::milliseconds(14000);
-    while (Clock::now() < end && changes.size() < 5) {
-        const uint32_t colour = CentreColour();
-        if (changes.empty() || !CloseTo(colour, changes.back().colour)) {
-            changes.push_back({colour, Clock::now()});
-        }
-    }
-    ASSERT_GE(changes.size(), 5u);
-    const uint32_t expected[] = {kBlack, kRed, kGreen, kBlue, kRed};
-    for (size_t i = 0; i < 5; ++i) {
-        EXPECT_TRUE(CloseTo(changes[i].colour, expected[i]))
-            << "change " << i << " shows " << std::hex << changes[i].colour;
-    }
+    const std::vector<ColourChange> changes = WatchCentre(5, std::chrono::milliseconds(14000));
+    ASSERT_NO_FATAL_FAILURE(ExpectColours(changes, {kBlack, kRed, kGreen, kBlue, kRed}));
     for (size_t i = 2; i < 5; ++i) {
         const auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(changes[i].at -
                                                                                  changes[i - 1].at);

@@ -45,6 +45,27 @@ bool BoardE2ETest::WaitForCentre(uint32_t colour) {
     return WaitUntil([&] { return CloseTo(CentreColour(), colour); });
 }
 
+std::vector<ColourChange> BoardE2ETest::WatchCentre(size_t count, std::chrono::milliseconds limit) {
+    std::vector<ColourChange> changes;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end && changes.size() < count) {
+        const uint32_t colour = CentreColour();
+        if (changes.empty() || !CloseTo(colour, changes.back().colour)) {
+            changes.push_back({colour, std::chrono::steady_clock::now()});
+        }
+    }
+    return changes;
+}
+
+void BoardE2ETest::ExpectColours(const std::vector<ColourChange>& changes,
+                                 const std::vector<uint32_t>& expected) {
+    ASSERT_EQ(changes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(CloseTo(changes[i].colour, expected[i]))
+            << "change " << i << " shows " << std::hex << changes[i].colour;
+    }
+}
+
 std::vector<pid_t> BoardE2ETest::RunningBoards() const {
     return ProcessesRunning(startDir_.Path() / "orvessa");
 }

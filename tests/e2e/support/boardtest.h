@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,12 @@ inline constexpr uint32_t kRed = 0xE00000;
 inline constexpr uint32_t kGreen = 0x00C000;
 inline constexpr uint32_t kBlue = 0x0000E0;
 
+// A change of the colour in the middle of the screen, and when it was seen.
+struct ColourChange {
+    uint32_t colour;
+    std::chrono::steady_clock::time_point at;
+};
+
 // The real program on its own virtual display, with a start directory and an images folder.
 // Every copy of the program started from the start directory is ended with the test.
 class BoardE2ETest : public ::testing::Test {
@@ -28,6 +35,12 @@ class BoardE2ETest : public ::testing::Test {
     ScreenImage Screen() { return ScreenImage::Capture(xvfb_.Display()); }
     uint32_t CentreColour();
     bool WaitForCentre(uint32_t colour);
+    // Watches the middle of the screen until it has changed colour `count` times (the first
+    // colour seen counts as a change) or the time is up.
+    std::vector<ColourChange> WatchCentre(size_t count, std::chrono::milliseconds limit);
+    // Checks the colours seen against the expected ones, in order.
+    void ExpectColours(const std::vector<ColourChange>& changes,
+                       const std::vector<uint32_t>& expected);
     // Running copies of the program file in the start directory.
     std::vector<pid_t> RunningBoards() const;
     std::string ReadFile(const std::string& name) const;
