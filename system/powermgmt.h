@@ -15,7 +15,8 @@ class ExecutionState {
 class TSystemCritical {
   public:
     explicit TSystemCritical(ExecutionState& system) : system_(system) {}
-    virtual ~TSystemCritical() = default;
+    // The program's end sets the machine back to normal, if the board had kept it awake.
+    virtual ~TSystemCritical() { SetIsCritical(false); }
     TSystemCritical(const TSystemCritical&) = delete;
     TSystemCritical& operator=(const TSystemCritical&) = delete;
 

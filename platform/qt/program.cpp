@@ -49,11 +49,10 @@ int RunBoard(char* programName) {
     QtMainWindow& window = factory.Window();
     board.SetMainWindow(window);
 
-    // 4: the window shows as the loop starts; the keep-awake state is set back at the end.
+    // 4: the window shows as the loop starts; the keep-awake object, made first, goes last
+    // and sets the machine back to normal.
     window.show();
-    const int exitCode = QApplication::exec();
-    systemCritical.SetIsCritical(false);
-    return exitCode;
+    return QApplication::exec();
 }
 
 }  // namespace orvessa::qt

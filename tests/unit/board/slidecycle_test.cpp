@@ -210,6 +210,15 @@ TEST_F(SlideCycleTest, KeepAwakeIsRequestedOnceAtTheFirstTick) {
     EXPECT_EQ(executionState.applied, (std::vector<bool>{true}));
 }
 
+TEST_F(SlideCycleTest, WithoutStopScreenSaverTheMachineIsNeverTold) {
+    AddPicture("a.png", 0xFF0000);
+    WriteConfig("StopScreenSaver=0\n");
+    Start();
+    Advance(5000 * 3);
+    EXPECT_FALSE(screenSaver.active);
+    EXPECT_TRUE(executionState.applied.empty());
+}
+
 TEST_F(SlideCycleTest, PollingTheDriveRunsTheShellBeforeTheEntryIsShown) {
     AddPicture("a.png", 0xFF0000);
     WriteConfig("PollSourceDrive=1\n");
