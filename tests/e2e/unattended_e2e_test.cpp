@@ -77,12 +77,14 @@ TEST_F(UnattendedTest, APictureThatDoesNotDecodeIsLoggedAndTheBoardRestarts) {
 
     const std::string today = TodayInShortDate();
     const std::string path = images_.Text() + "b.jpg";
+    // Without a sound server here, each copy's start-up logs that too, around these lines.
     const std::string log = ReadFile("ERROR.LOG");
-    const std::string firstLine = today + ",Picture \"" + path + "\" could not be decoded as JPEG";
-    EXPECT_EQ(log.rfind(firstLine, 0), 0u) << log;
-    const std::string secondLine = today + ",On Item: " + path + "\r\n";
-    const size_t end = log.find("\r\n") + 2;
-    EXPECT_EQ(log.substr(end, secondLine.size()), secondLine) << log;
+    const std::string failure = today + ",Picture \"" + path + "\" could not be decoded as JPEG";
+    const size_t at = log.find("\r\n" + failure);
+    ASSERT_NE(at, std::string::npos) << log;
+    const size_t next = log.find("\r\n", at + 2) + 2;
+    const std::string item = today + ",On Item: " + path + "\r\n";
+    EXPECT_EQ(log.substr(next, item.size()), item) << log;
 }
 
 TEST_F(UnattendedTest, WithoutRestartTheNextPictureFollowsAFailedOne) {
