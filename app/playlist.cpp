@@ -1,6 +1,6 @@
 // Playlist mode: playlist.ini in the images folder gives the items, their order, their display
-// times and their date windows. Every value is read from the file when it is needed, so edits
-// take effect at the next tick.
+// times and their date windows. Each tick's walk reads the file afresh, so edits take effect
+// at the next tick.
 #include <filesystem>
 #include <string>
 #include <system_error>
