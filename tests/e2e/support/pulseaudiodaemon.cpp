@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -79,11 +78,19 @@ std::string PulseAudioDaemon::Pactl(const std::vector<std::string>& arguments) c
 std::vector<uint32_t> PulseAudioDaemon::DefaultSinkVolumes() const {
     // "Volume: front-left: 32768 /  50% / -18.06 dB,   front-right: ..."
     const std::string shown = Pactl({"get-sink-volume", "@DEFAULT_SINK@"});
-    static const std::regex channel(R"(([a-z0-9-]+): +([0-9]+) +/)");
+    std::istringstream words(shown);
+    std::vector<std::string> tokens;
+    for (std::string word; words >> word;) {
+        tokens.push_back(word);
+    }
+    // Each channel is its name with a colon, then its raw volume.
     std::vector<uint32_t> volumes;
-    for (auto match = std::sregex_iterator(shown.begin(), shown.end(), channel);
-         match != std::sregex_iterator(); ++match) {
-        volumes.push_back(static_cast<uint32_t>(std::stoul((*match)[2])));
+    for (size_t i = 1; i + 1 < tokens.size(); ++i) {
+        const std::string& next = tokens[i + 1];
+        if (tokens[i].back() == ':' && !next.empty() &&
+            next.find_first_not_of("0123456789") == std::string::npos) {
+            volumes.push_back(static_cast<uint32_t>(std::stoul(next)));
+        }
     }
     if (volumes.empty()) {
         throw std::runtime_error("pactl showed no volume: " + shown);
