@@ -24,8 +24,8 @@ TempFolder::~TempFolder() {
 
 std::filesystem::path TempFolder::Write(std::string_view name, std::string_view content) const {
     const std::filesystem::path file = path_ / name;
-    std::ofstream(file, std::ios::binary).write(content.data(),
-                                                static_cast<std::streamsize>(content.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(content.data(), static_cast<std::streamsize>(content.size()));
     return file;
 }
 

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/waituntil.h"
+
 namespace orvessa::e2e {
 
 namespace {
@@ -52,8 +54,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
 
 ChildProcess::~ChildProcess() {
     kill(pid_, SIGTERM);
-    const bool ended = PollUntil([this] { return waitpid(pid_, nullptr, WNOHANG) == pid_; },
-                                 std::chrono::seconds(3));
+    const bool ended = testing::WaitUntil(
+        [this] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, std::chrono::seconds(3));
     if (!ended) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -105,17 +107,6 @@ std::vector<std::string> Inherited(const std::vector<std::string>& names) {
         }
     }
     return environment;
-}
-
-bool PollUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
 }
 
 }  // namespace orvessa::e2e

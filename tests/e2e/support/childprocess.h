@@ -39,7 +39,4 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments,
 // The environment variable as "NAME=value" when it is set, for handing on to a child.
 std::vector<std::string> Inherited(const std::vector<std::string>& names);
 
-// Polls until the condition holds or the time is up; true when it held.
-bool PollUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
-
 }  // namespace orvessa::e2e

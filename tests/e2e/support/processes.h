@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/waituntil.h"
+
 namespace orvessa::e2e {
 
 // An X server of our own, on a free display number, stopped with the object.
@@ -55,8 +57,6 @@ std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program);
 // Where the build put the program file.
 std::filesystem::path ProgramFile();
 
-// Polls condition until it holds or the time is up; true when it held.
-bool WaitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds limit = std::chrono::seconds(15));
+using orvessa::testing::WaitUntil;
 
 }  // namespace orvessa::e2e

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/waituntil.h"
+
 namespace orvessa::e2e {
 
 namespace {
@@ -50,7 +52,7 @@ PulseAudioDaemon::PulseAudioDaemon(const std::filesystem::path& runtimeDir,
                                  "--system=no", "--exit-idle-time=-1", "--disable-shm=yes",
                                  "--use-pid-file=no", "--log-target=stderr"},
         environment, log);
-    const bool answers = PollUntil(
+    const bool answers = testing::WaitUntil(
         [this] {
             return daemon_->Running() &&
                    RunProgram({"pactl", "info"}, ClientEnvironment()).exitCode == 0;

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "tests/support/waituntil.h"
+
 namespace orvessa::testing {
 
 namespace {
@@ -38,7 +40,7 @@ PrivateBus::PrivateBus(const std::filesystem::path& folder) {
         const std::string text((std::istreambuf_iterator<char>(log)), {});
         return text.find("guid=") != std::string::npos;
     };
-    if (!e2e::PollUntil(printedAddress, std::chrono::seconds(10))) {
+    if (!testing::WaitUntil(printedAddress, std::chrono::seconds(10))) {
         throw std::runtime_error("the test's message bus did not start");
     }
 }
