@@ -98,7 +98,7 @@ TEST(HostAddressTest, GetHostInfoGivesThisHostsNameAndAnAddressOrNothing) {
 
 // --- Network interfaces ---
 
-struct InterfaceSpec {
+struct InterfaceDescription {
     const char* name;
     unsigned flags;
     int family;
@@ -108,19 +108,21 @@ struct InterfaceSpec {
 // An interface list built by hand, in the given order.
 class Interfaces {
   public:
-    explicit Interfaces(const std::vector<InterfaceSpec>& specs) {
-        FEntries.resize(specs.size());
-        FAddresses.resize(specs.size());
-        for (std::size_t i = 0; i < specs.size(); ++i) {
+    explicit Interfaces(const std::vector<InterfaceDescription>& descriptions) {
+        FEntries.resize(descriptions.size());
+        FAddresses.resize(descriptions.size());
+        for (std::size_t i = 0; i < descriptions.size(); ++i) {
             ifaddrs& entry = FEntries[i];
             sockaddr_ll& link = FAddresses[i];
-            entry.ifa_name = const_cast<char*>(specs[i].name);
-            entry.ifa_flags = specs[i].flags;
-            link.sll_family = static_cast<unsigned short>(specs[i].family);
-            link.sll_halen = static_cast<unsigned char>(specs[i].address.size());
-            std::copy(specs[i].address.begin(), specs[i].address.end(), link.sll_addr);
-            entry.ifa_addr = specs[i].family == 0 ? nullptr : reinterpret_cast<sockaddr*>(&link);
-            entry.ifa_next = i + 1 < specs.size() ? &FEntries[i + 1] : nullptr;
+            entry.ifa_name = const_cast<char*>(descriptions[i].name);
+            entry.ifa_flags = descriptions[i].flags;
+            link.sll_family = static_cast<unsigned short>(descriptions[i].family);
+            link.sll_halen = static_cast<unsigned char>(descriptions[i].address.size());
+            std::copy(descriptions[i].address.begin(), descriptions[i].address.end(),
+                      link.sll_addr);
+            entry.ifa_addr =
+                descriptions[i].family == 0 ? nullptr : reinterpret_cast<sockaddr*>(&link);
+            entry.ifa_next = i + 1 < descriptions.size() ? &FEntries[i + 1] : nullptr;
         }
     }
     const ifaddrs* Get() const { return FEntries.empty() ? nullptr : FEntries.data(); }
@@ -132,7 +134,7 @@ class Interfaces {
 
 struct HardwareCase {
     const char* label;
-    std::vector<InterfaceSpec> interfaces;
+    std::vector<InterfaceDescription> interfaces;
     const char* text;
 };
 
@@ -140,9 +142,10 @@ void PrintTo(const HardwareCase& hardwareCase, std::ostream* out) {
     *out << hardwareCase.label;
 }
 
-const InterfaceSpec kLoopback{"lo", IFF_LOOPBACK | IFF_UP, AF_PACKET, {0, 0, 0, 0, 0, 0}};
-const InterfaceSpec kCard{"eth0", IFF_UP, AF_PACKET, {0x02, 0xfc, 0x00, 0x0a, 0xb7, 0xff}};
-const InterfaceSpec kSecondCard{"eth1", IFF_UP, AF_PACKET, {0x3e, 0x07, 0xc3, 0x00, 0x1d, 0x8f}};
+const InterfaceDescription kLoopback{"lo", IFF_LOOPBACK | IFF_UP, AF_PACKET, {0, 0, 0, 0, 0, 0}};
+const InterfaceDescription kCard{"eth0", IFF_UP, AF_PACKET, {0x02, 0xfc, 0x00, 0x0a, 0xb7, 0xff}};
+const InterfaceDescription kSecondCard{
+    "eth1", IFF_UP, AF_PACKET, {0x3e, 0x07, 0xc3, 0x00, 0x1d, 0x8f}};
 
 class HardwareAddressTest : public testing::TestWithParam<HardwareCase> {};
 
