@@ -24,8 +24,6 @@ int RunBoard(char* programName) {
     int argc = 1;
     char* argv[] = {programName, nullptr};
     QApplication application(argc, argv);
-    // Qt's own call changes the numeric locale; dates and times follow the user's settings.
-    std::setlocale(LC_ALL, "");
     QApplication::setApplicationName(texts::kProductName);
     QtApplication board(texts::kApplicationTitle);
 
