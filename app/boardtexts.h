@@ -78,6 +78,17 @@ inline constexpr const char* kOffScheduleText = "OffScheduleText";
 inline constexpr const char* kDefaultOnTime = "12:00am";
 inline constexpr const char* kDefaultOffTime = "11:59pm";
 inline constexpr const char* kHolidays = "HOLIDAYS";
+
+struct DayKeys {
+    const char* on;
+    const char* off;
+};
+
+// The hours of each day, by day number: 1 is Sunday.
+inline constexpr DayKeys kDayKeys[] = {
+    {"SunOn", "SunOff"}, {"MonOn", "MonOff"}, {"TueOn", "TueOff"}, {"WedOn", "WedOff"},
+    {"ThuOn", "ThuOff"}, {"FriOn", "FriOff"}, {"SatOn", "SatOff"},
+};
 inline constexpr const char* kDefaultHoliday = "1/1/1900";
 
 // Item N of playlist.ini is the section "Item" followed by N.

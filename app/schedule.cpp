@@ -10,17 +10,6 @@ namespace orvessa {
 
 namespace {
 
-struct DayKeys {
-    const char* on;
-    const char* off;
-};
-
-// By day number: 1 is Sunday.
-constexpr DayKeys kDayKeys[] = {
-    {"SunOn", "SunOff"}, {"MonOn", "MonOff"}, {"TueOn", "TueOff"}, {"WedOn", "WedOff"},
-    {"ThuOn", "ThuOff"}, {"FriOn", "FriOff"}, {"SatOn", "SatOff"},
-};
-
 TDateTime TimeFromText(const char* text, const RegionalSettings& settings) {
     return StrToTime(text, settings).value_or(TDateTime{});
 }
@@ -38,7 +27,7 @@ void TMainFrm::ScheduleTimer() {
         return;
     }
     const RegionalSettings& settings = ConfigIni->Settings();
-    const DayKeys& today = kDayKeys[DayOfWeek(services_.clock.Now()) - 1];
+    const keys::DayKeys& today = keys::kDayKeys[DayOfWeek(services_.clock.Now()) - 1];
     const TDateTime on = ConfigIni->ReadTime(keys::kSchedule, today.on,
                                              TimeFromText(keys::kDefaultOnTime, settings));
     const TDateTime off = ConfigIni->ReadTime(keys::kSchedule, today.off,
