@@ -74,7 +74,8 @@ std::vector<std::string> SplitParameters(const std::string& commandLine) {
 
 bool ReadCommandLineOption(const std::vector<std::string>& arguments, const std::string& parmname,
                            std::string& value) {
-    const std::string flag = "/" + AsciiUpperCase<char>(parmname);
+    std::string flag(1, '/');
+    flag += AsciiUpperCase<char>(parmname);
     const std::string withValue = flag + ":";
     bool found = false;
     // Every argument is looked at, so that of several values the last one wins.

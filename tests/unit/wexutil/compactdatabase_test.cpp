@@ -49,8 +49,10 @@ class Database {
             [](void* target, int columns, char** values, char**) {
                 std::string row;
                 for (int column = 0; column < columns; ++column) {
-                    row += (column > 0 ? "|" : "") +
-                           std::string(values[column] != nullptr ? values[column] : "NULL");
+                    if (column > 0) {
+                        row += '|';
+                    }
+                    row += values[column] != nullptr ? values[column] : "NULL";
                 }
                 static_cast<std::vector<std::string>*>(target)->push_back(row);
                 return 0;
