@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the INI reader as a file and reads it through every call.
-// Checks that values come back as valid UTF-8 of at most 2047 characters.
+// Checks that values come back as valid UTF-8 of at most 2047 characters, and that a snapshot
+// of the file reads exactly like the file itself.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -74,14 +75,33 @@ void ReadSectionThoroughly(const TIniFile& ini, const std::string& section) {
     }
 }
 
+void CompareWithSnapshot(const TIniFile& ini, const TIniFile& snapshot,
+                         const std::string& section) {
+    std::vector<std::string> keys;
+    std::vector<std::string> snapshotKeys;
+    ini.ReadSection(section, keys);
+    snapshot.ReadSection(section, snapshotKeys);
+    if (keys != snapshotKeys || ini.SectionExists(section) != snapshot.SectionExists(section)) {
+        __builtin_trap();
+    }
+    for (const std::string& key : keys) {
+        if (ini.ReadString(section, key, "default") !=
+            snapshot.ReadString(section, key, "default")) {
+            __builtin_trap();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     WriteInput(data, size);
     const TIniFile ini(InputPath(), orvessa::RegionalSettings::FromFormats("%d/%m/%Y"),
                        [] { return orvessa::EncodeDate(2024, 6, 15); });
+    const TIniFile snapshot = ini.Snapshot();
     for (const char* section : {"Main", "Item1", "Schedule", "HOLIDAYS", ""}) {
         ReadSectionThoroughly(ini, section);
+        CompareWithSnapshot(ini, snapshot, section);
     }
     return 0;
 }
