@@ -1,6 +1,5 @@
 // The error log beside the program, and what the slide tick does after an error.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include "app/mainfrm.h"
 #include "platform/boarderror.h"
 #include "platform/config/regional.h"
+#include "platform/fileexists.h"
 
 namespace orvessa {
 
@@ -43,11 +43,6 @@ std::string FullMessage(const std::exception& error) {
     } catch (...) {
     }
     return message;
-}
-
-bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Re-reading the images folder, and the control files a maintainer drops beside the program.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/boardtexts.h"
 #include "app/mainfrm.h"
+#include "platform/fileexists.h"
 
 namespace orvessa {
 
@@ -12,8 +12,7 @@ namespace {
 // Only a file counts, never a directory of that name; a file that cannot be deleted still
 // acts (and so acts again at the next run).
 bool TakeControlFile(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (!FileExists(path)) {
         return false;
     }
     (void)unlink(path.c_str());

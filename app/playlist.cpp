@@ -1,12 +1,11 @@
 // Playlist mode: playlist.ini in the images folder gives the items, their order, their display
 // times and their date windows. Each tick's walk reads the file afresh, so edits take effect
 // at the next tick.
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/boardtexts.h"
 #include "app/mainfrm.h"
+#include "platform/fileexists.h"
 
 namespace orvessa {
 
@@ -17,11 +16,6 @@ constexpr int kMostMissesPerWalk = 5;
 
 std::string ItemSection(int32_t item) {
     return keys::kPlaylistItemPrefix + std::to_string(item);
-}
-
-bool IsRegularFile(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
 }
 
 // Without a bound the walk goes round for ever when no item may be shown now and no file is

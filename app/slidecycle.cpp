@@ -1,11 +1,11 @@
 // The slide tick: picks the next entry and shows it with the means its extension calls for.
-#include <sys/stat.h>
 #include <algorithm>
 #include <optional>
 
 #include "app/boardtexts.h"
 #include "app/mainfrm.h"
 #include "platform/drive.h"
+#include "platform/fileexists.h"
 
 namespace orvessa {
 
@@ -47,11 +47,6 @@ const Dispatch* FindDispatch(const std::string& extension) {
         }
     }
     return nullptr;
-}
-
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 }  // namespace

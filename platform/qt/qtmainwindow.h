@@ -12,6 +12,7 @@ class QtMainWindow : public QWidget, public MainWindow {
   public:
     explicit QtMainWindow(std::function<bool()> onClose);
 
+    // Qt widgets always paint through an off-screen backing store: nothing to switch on.
     void SetDoubleBuffered() override {}
     void SetLeft(int left) override;
     void SetTop(int top) override;
