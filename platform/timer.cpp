@@ -33,9 +33,17 @@ void Timer::Update() {
 }
 
 void Timer::Fire() {
-    if (enabled_ && interval_ > 0 && onTimer_) {
-        onTimer_();
+    if (!enabled_ || interval_ <= 0 || !onTimer_ || handlerRunning_) {
+        return;
     }
+    handlerRunning_ = true;
+    try {
+        onTimer_();
+    } catch (...) {
+        handlerRunning_ = false;
+        throw;
+    }
+    handlerRunning_ = false;
 }
 
 }  // namespace orvessa

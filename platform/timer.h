@@ -7,7 +7,8 @@ namespace orvessa {
 
 // A window-message timer with the class-library rules, whatever runs it underneath:
 // switching on a running timer keeps its countdown, a new interval restarts a running timer,
-// and an interval of 0 never fires.
+// an interval of 0 never fires, and a timer never fires inside its own handler (a handler that
+// handles waiting messages lets other timers run, not itself; the turn it misses is lost).
 class Timer {
   public:
     explicit Timer(int32_t interval, bool enabled);
@@ -35,6 +36,7 @@ class Timer {
 
     int32_t interval_;
     bool enabled_;
+    bool handlerRunning_ = false;
     std::function<void()> onTimer_;
 };
 

@@ -58,7 +58,7 @@ void VirtualClock::Post(std::function<void()> message) {
 }
 
 void VirtualClock::DeliverPosted() {
-    while (!posted_.empty() && !stopped_) {
+    while (!posted_.empty()) {
         std::function<void()> message = std::move(posted_.front());
         posted_.pop_front();
         message();
@@ -66,9 +66,6 @@ void VirtualClock::DeliverPosted() {
 }
 
 bool VirtualClock::FireNextDue(int64_t until) {
-    if (stopped_) {
-        return false;
-    }
     auto next = std::min_element(countdowns_.begin(), countdowns_.end(),
                                  [](const Countdown& a, const Countdown& b) {
                                      return a.due != b.due ? a.due < b.due : a.order < b.order;
@@ -92,10 +89,18 @@ void VirtualClock::ProcessPending() {
 }
 
 void VirtualClock::Advance(int64_t ms) {
+    if (stopped_) {
+        return;
+    }
     const int64_t until = elapsedMs_ + ms;
     DeliverPosted();
-    while (FireNextDue(until)) {
+    while (!stopped_ && FireNextDue(until)) {
         DeliverPosted();
+    }
+    if (stopped_) {
+        // The pass that was told to end still handles everything due at its moment.
+        ProcessPending();
+        return;
     }
     elapsedMs_ = std::max(elapsedMs_, until);
 }

@@ -28,7 +28,9 @@ class SimTimer : public Timer {
 
 // Time that moves only when a test says so. Due timers fire in time order (timers due at the
 // same moment in the order they were started), each handler runs to its end, and posted
-// notifications are delivered before time moves on.
+// notifications are delivered before time moves on. Ending the loop behaves as on a real
+// one: the moment being handled is finished (every timer due then still fires, and a handler
+// that handles waiting messages still runs others inside it), and only then does time stop.
 class VirtualClock : public Clock {
   public:
     explicit VirtualClock(TDateTime start);
@@ -46,8 +48,9 @@ class VirtualClock : public Clock {
     void ProcessPending();
     void Post(std::function<void()> message);
     bool HasPostedMessages() const { return !posted_.empty(); }
-    // The loop has ended: nothing runs any more.
+    // The loop is told to end. Asked before the loop runs, it never starts.
     void StopLoop() { stopped_ = true; }
+    bool LoopStopped() const { return stopped_; }
     // When the timer fires next, or -1 when it is not counting.
     int64_t DueAt(const Timer& timer) const;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,12 +99,61 @@ TEST_F(VirtualClockTest, SettingTheDateDoesNotMoveCountdowns) {
     EXPECT_NEAR(clock_.Now().Value, evening.Value + 6.0 / 86400.0, 1e-9);
 }
 
-TEST_F(VirtualClockTest, NothingRunsOnceTheLoopHasEnded) {
+TEST_F(VirtualClockTest, ALoopToldToEndBeforeItRunsNeverStarts) {
     MakeTimer("t", 1000, true);
     clock_.Post([&] { fired_.push_back("posted"); });
     clock_.StopLoop();
     clock_.Advance(5000);
     EXPECT_TRUE(fired_.empty());
+}
+
+TEST_F(VirtualClockTest, ATimerNeverFiresInsideItsOwnHandler) {
+    SimTimer& slow = MakeTimer("slow", 1000, true);
+    MakeTimer("other", 1000, true);
+    int depth = 0;
+    int deepest = 0;
+    slow.SetOnTimer([&] {
+        deepest = std::max(deepest, ++depth);
+        fired_.push_back("slow@" + std::to_string(clock_.ElapsedMs()));
+        // The first run handles messages for a second and a half.
+        if (clock_.ElapsedMs() == 1000) {
+            clock_.Advance(1500);
+        }
+        --depth;
+    });
+    clock_.Advance(1000);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(fired_, (std::vector<std::string>{"slow@1000", "other@1000", "other@2000"}))
+        << "the turn due at 2000 fell inside its own handler and is lost";
+    clock_.Advance(500);
+    EXPECT_EQ(fired_, (std::vector<std::string>{"slow@1000", "other@1000", "other@2000",
+                                                "slow@3000", "other@3000"}));
+}
+
+TEST_F(VirtualClockTest, EndingTheLoopFinishesTheMomentThenStopsTime) {
+    SimTimer& ending = MakeTimer("ending", 1000, true);
+    MakeTimer("same moment", 1000, true);
+    MakeTimer("later", 1001, true);
+    ending.SetOnTimer([&] {
+        fired_.push_back("ending");
+        clock_.StopLoop();
+        clock_.Post([&] { fired_.push_back("posted"); });
+    });
+    clock_.Advance(5000);
+    EXPECT_EQ(fired_, (std::vector<std::string>{"ending", "posted", "same moment@1000"}));
+    EXPECT_EQ(clock_.ElapsedMs(), 1000);
+}
+
+TEST_F(VirtualClockTest, AHandlerThatHandlesMessagesAfterTheEndWasAskedStillRunsOthers) {
+    SimTimer& ending = MakeTimer("ending", 1000, true);
+    MakeTimer("inner", 1000, true);
+    ending.SetOnTimer([&] {
+        clock_.StopLoop();
+        clock_.ProcessPending();
+        fired_.push_back("ending returns");
+    });
+    clock_.Advance(1000);
+    EXPECT_EQ(fired_, (std::vector<std::string>{"inner@1000", "ending returns"}));
 }
 
 }  // namespace
