@@ -28,7 +28,7 @@ uint32_t SimPicture::CentreColour() const {
 }
 
 void SimMainWindow::SetFocus() {
-    if (!focusable_) {
+    if (!focusable_ || !visible_) {
         throw BoardError("Cannot focus a disabled or invisible window");
     }
     ++focusCount_;
@@ -38,6 +38,7 @@ void SimMainWindow::Close() {
     ++closeRequests_;
     if (onClose_()) {
         closed_ = true;
+        visible_ = false;
     }
 }
 

@@ -79,9 +79,12 @@ class SimPicture : public SimControl, public PictureControl {
     int loadCount_ = 0;
 };
 
+// Hidden until the message loop starts, as the real window; a close that completes hides it.
 class SimMainWindow : public MainWindow {
   public:
     explicit SimMainWindow(std::function<bool()> onClose) : onClose_(std::move(onClose)) {}
+    // What the program entry does as it starts the loop.
+    void Show() { visible_ = true; }
     void SetDoubleBuffered() override { doubleBuffered_ = true; }
     void SetLeft(int left) override { bounds_.left = left; }
     void SetTop(int top) override { bounds_.top = top; }
@@ -96,6 +99,7 @@ class SimMainWindow : public MainWindow {
     bool DoubleBuffered() const { return doubleBuffered_; }
     bool BorderlessBlackOnTop() const { return borderlessBlackOnTop_; }
     bool CursorHidden() const { return cursorHidden_; }
+    bool Visible() const { return visible_; }
     bool Closed() const { return closed_; }
     int CloseRequests() const { return closeRequests_; }
     int FocusCount() const { return focusCount_; }
@@ -108,6 +112,7 @@ class SimMainWindow : public MainWindow {
     bool doubleBuffered_ = false;
     bool borderlessBlackOnTop_ = false;
     bool cursorHidden_ = false;
+    bool visible_ = false;
     bool closed_ = false;
     bool focusable_ = true;
     int focusCount_ = 0;

@@ -53,6 +53,10 @@ std::filesystem::path BoardTest::AddPicture(const std::string& name, uint32_t rg
 
 void BoardTest::Start() {
     board = std::make_unique<TMainFrm>(factory, services);
+    // The window shows as the message loop starts, unless start-up has already ended it.
+    if (!application.Terminated()) {
+        Window().Show();
+    }
 }
 
 void BoardTest::InstallRecordingProgramFile() {
