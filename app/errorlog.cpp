@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <iostream>
 
 #include "app/boardtexts.h"
 #include "app/mainfrm.h"
@@ -74,6 +73,11 @@ void TMainFrm::WriteLog(const std::string& text) {
 }
 
 void TMainFrm::HandleTickError(const std::exception& error) {
+    // A tick cut short because the board closed or ended inside it (its window is gone) has
+    // not failed its item.
+    if (application_.Terminated()) {
+        return;
+    }
     std::exception_ptr logFailure;
     try {
         WriteLog(FullMessage(error));
@@ -103,13 +107,7 @@ void TMainFrm::ReportLogFailure(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
-        if (application_.Terminated()) {
-            // The program is ending: a box would keep it alive beside its fresh copy, and
-            // nobody could answer it.
-            std::cerr << texts::kProductName << ": " << error.what() << std::endl;
-        } else {
-            application_.ShowException(error.what());
-        }
+        ReportError(error.what());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/mainfrm.h"
 
+#include <iostream>
+
 #include "app/boardtexts.h"
 
 namespace orvessa {
@@ -31,11 +33,26 @@ TMainFrm::TMainFrm(FormFactory& factory, BoardServices& services)
 }
 
 void TMainFrm::Guarded(const std::function<void()>& handler) {
+    // Once the board is closing or ending no handler runs again: the loop still dispatches
+    // timers inside a handler that handles messages until control is back in it.
+    if (application_.Terminated()) {
+        return;
+    }
     try {
         handler();
     } catch (const std::exception& error) {
-        application_.ShowException(error.what());
+        ReportError(error.what());
     }
+}
+
+void TMainFrm::ReportError(const std::string& text) {
+    if (application_.Terminated()) {
+        // The program is ending: a box would keep it alive beside a fresh copy, and nobody
+        // could answer it.
+        std::cerr << texts::kProductName << ": " << text << std::endl;
+        return;
+    }
+    application_.ShowException(text);
 }
 
 bool TMainFrm::CloseQuery() {
@@ -45,7 +62,7 @@ bool TMainFrm::CloseQuery() {
         application_.Terminate();
         return true;
     } catch (const std::exception& error) {
-        application_.ShowException(error.what());
+        ReportError(error.what());
         return false;
     }
 }

@@ -73,6 +73,7 @@ class TMainFrm {
     // The playlist.
     bool OpenPlaylist();
     bool SelectPlaylistItem();
+    void PauseUntilScheduleCheck();
     // The schedule.
     bool TodayIsHoliday();
     void BlankBoard();
@@ -89,8 +90,11 @@ class TMainFrm {
     void HandleTickError(const std::exception& error);
     void ReportLogFailure(const std::exception_ptr& failure);
 
-    // Runs a handler other than the slide tick: what escapes goes to the standard error report.
+    // Runs a handler other than the slide tick while the board runs: what escapes goes to the
+    // standard error report.
     void Guarded(const std::function<void()>& handler);
+    // The standard error report, or the standard error stream once the program is ending.
+    void ReportError(const std::string& text);
     bool CloseQuery();
 
     BoardServices& services_;

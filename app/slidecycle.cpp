@@ -52,6 +52,10 @@ const Dispatch* FindDispatch(const std::string& extension) {
 }  // namespace
 
 void TMainFrm::NextImageTimerTimer() {
+    // A board that is closing or ending shows nothing more (see Guarded).
+    if (application_.Terminated()) {
+        return;
+    }
     try {
         // The timer is switched off first so that a tick never starts inside itself.
         NextImageTimer->SetEnabled(false);
@@ -64,6 +68,10 @@ void TMainFrm::NextImageTimerTimer() {
         }
         if (PollDrive) {
             PollSourceDrive();
+            // The wait handles messages: a control file may have closed the board meanwhile.
+            if (application_.Terminated()) {
+                return;
+            }
         }
         if (ConfigIni->ReadBool(keys::kMainLower, keys::kForceFocus, false)) {
             application_.BringToFront();
