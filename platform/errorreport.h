@@ -5,8 +5,9 @@
 
 namespace orvessa {
 
-// The modal box the error report shows. Open returns at once or when the box is dismissed,
-// depending on the toolkit; onClosed runs when the person has dismissed it.
+// The modal box the error report shows. Open returns at once, without a message loop of its
+// own, so the handler that reported keeps its timer's schedule; onClosed runs when the person
+// has dismissed the box.
 class ErrorBox {
   public:
     virtual ~ErrorBox() = default;

@@ -7,15 +7,21 @@ namespace orvessa::qt {
 
 void QtErrorBox::Open(const std::string& caption, const std::string& text,
                       std::function<void()> onClosed) {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
-                    QString::fromStdString(text), QMessageBox::Ok);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.setTextFormat(Qt::PlainText);
-    open_ = &box;
-    // Timers keep firing while the box is open, as in the main loop.
-    box.exec();
-    open_ = nullptr;
-    onClosed();
+    auto* box = new QMessageBox(QMessageBox::Critical, QString::fromStdString(caption),
+                                QString::fromStdString(text), QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->setTextFormat(Qt::PlainText);
+    // Modal for input, but shown without a loop of its own: the handler that reported the
+    // error returns at once, so its timer fires again on time while the box waits for an
+    // answer. The button takes the keyboard, as nobody has a mouse here.
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setDefaultButton(QMessageBox::Ok);
+    QObject::connect(box, &QMessageBox::finished, [onClosed = std::move(onClosed)] { onClosed(); });
+    open_ = box;
+    box->show();
+    box->raise();
+    box->activateWindow();
 }
 
 void QtErrorBox::ChangeText(const std::string& text) {

@@ -113,9 +113,10 @@ TEST_F(FolderPollingTest, AnUnreachableFolderIsReportedEveryRunUntilItIsBack) {
     EXPECT_FALSE(Window().Closed()) << "control files wait while the folder is away";
     EXPECT_TRUE(std::filesystem::exists(startDir.Path() / "CLOSE.APP"));
 
+    // Nobody answers the box: the next run finds the folder and the control file.
     std::filesystem::rename(moved, images.Path());
-    application.ErrorBox().Dismiss();
     Advance(1000);
+    EXPECT_EQ(board->FileListBox.Count(), 2);
     EXPECT_TRUE(Window().Closed());
     EXPECT_EQ(application.ErrorBox().TimesOpened(), 1);
 }
