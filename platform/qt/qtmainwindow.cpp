@@ -63,7 +63,8 @@ void QtMainWindow::SetFocus() {
     if (!isVisible() || !isEnabled()) {
         throw BoardError("Cannot focus a disabled or invisible window");
     }
-    activateWindow();
+    // Focus within the window only: asking the window manager to activate it would bring the
+    // board to the front, which only ForceFocus may do.
     setFocus(Qt::OtherFocusReason);
 }
 
