@@ -75,7 +75,7 @@ bool TMainFrm::SelectPlaylistItem() {
         if (!playlist.SectionExists(section)) {
             PlaylistItem = 1;
             if (rounds.RoundEndsIdle(misses)) {
-                NextImageTimer->SetEnabled(false);
+                PauseUntilScheduleCheck();
                 return false;
             }
             continue;
@@ -107,11 +107,20 @@ bool TMainFrm::SelectPlaylistItem() {
     if (misses > kMostMissesPerWalk) {
         NoFilesLabel->SetText(texts::kPlaylistBroken);
         NoFilesLabel->Show();
-        NextImageTimer->SetEnabled(false);
+        PauseUntilScheduleCheck();
         return false;
     }
     FileIndex = listedIndex;
     return true;
+}
+
+void TMainFrm::PauseUntilScheduleCheck() {
+    NextImageTimer->SetEnabled(false);
+    // The schedule check switches the timer on to search again; the duration of the last item
+    // examined may be 0, an interval that would never fire.
+    if (NextImageTimer->Interval() <= 0) {
+        NextImageTimer->SetInterval(Schedule->Interval());
+    }
 }
 
 }  // namespace orvessa

@@ -408,6 +408,19 @@ TEST_F(PlaylistTest, Item1RemovedWhileRunningShowsTheRestOnceThenPauses) {
     EXPECT_TRUE(NoErrorRaised());
 }
 
+TEST_F(PlaylistTest, AnIdleWalkEndingOnAnItemOfDurationZeroSearchesAgainAtScheduleChecks) {
+    AddPictures({"a.png", "b.png"});
+    StartPlaylist(
+        "[Item1]\nFileName=b.png\nduration=1000\nStartDateTime=12/15/2026 10:00\n"
+        "[Item2]\nFileName=a.png\nduration=0\nEndDateTime=12/15/2026 8:00\n");
+    Advance(5000);
+    ASSERT_EQ(Image1().LoadCount(), 0) << "nothing may be shown at nine";
+    clock.SetNow(EncodeDateTime(2026, 12, 15, 10, 0, 0, 0));
+    Advance(30000);
+    EXPECT_EQ(ShownName(), "b.png");
+    EXPECT_TRUE(NoErrorRaised());
+}
+
 TEST_F(PlaylistTest, AFailedItemIsSelectedAgainWhenTheBoardResumes) {
     AddPictures({"a.png"});
     images.Write("clip.mp4", "video");
