@@ -4,11 +4,13 @@
 #include <chrono>
 
 #include "tests/e2e/support/boardtest.h"
+#include "tests/e2e/support/x11focus.h"
 #include "tests/support/pictures.h"
 
 namespace orvessa::e2e {
 namespace {
 
+using namespace std::chrono_literals;
 using orvessa::testing::WriteSolidPicture;
 
 using SlideshowTest = BoardE2ETest;
@@ -82,6 +84,36 @@ TEST_F(SlideshowTest, TheWindowIsPlacedByOffsetAndMaximumWidth) {
     EXPECT_EQ(screen.At(100, 1079), kBlack);
     EXPECT_EQ(screen.At(1123, 0), kBlack);
     EXPECT_EQ(screen.At(1124, 540), kWhite) << "the window is 1024 pixels wide";
+}
+
+TEST_F(SlideshowTest, AScaleFactorOfTheDesktopDoesNotChangeTheDevicePixelsCovered) {
+    WriteSolidPicture(images_.Path() / "a.png", 320, 240, kRed);
+    StartBoard("NextImageTimer=500\n", "", {"QT_SCALE_FACTOR=2"});
+    ASSERT_TRUE(WaitForCentre(kRed));
+    const ScreenImage screen = Screen();
+    EXPECT_EQ(screen.At(0, 0), kBlack) << "the window covers the whole monitor";
+    EXPECT_EQ(screen.At(1919, 1079), kBlack);
+    EXPECT_EQ(screen.At(799, 540), kBlack);
+    EXPECT_TRUE(CloseTo(screen.At(800, 420), kRed)) << "320 by 240 pixels, centred";
+    EXPECT_TRUE(CloseTo(screen.At(1119, 659), kRed));
+    EXPECT_EQ(screen.At(1120, 540), kBlack);
+    EXPECT_EQ(screen.At(960, 660), kBlack);
+}
+
+TEST_F(SlideshowTest, OnlyForceFocusTakesTheKeyboardFromAnotherProgram) {
+    WriteSolidPicture(images_.Path() / "a.png", 320, 240, kRed);
+    WriteSolidPicture(images_.Path() / "b.png", 320, 240, kGreen);
+    StartBoard("NextImageTimer=300\nForceFocus=0\n");
+    ASSERT_TRUE(WaitForCentre(kRed));
+    FocusHolder otherProgram(xvfb_.Display());
+    ASSERT_TRUE(otherProgram.TakeFocus());
+    EXPECT_TRUE(HoldsThroughout([&] { return otherProgram.HasFocus(); }, 2s))
+        << "the ticks leave the focus where it is";
+
+    startDir_.Write("config.ini", "[MAIN]\nImagesFolder=" + images_.Text() +
+                                      "\nNextImageTimer=300\nForceFocus=1\n");
+    EXPECT_TRUE(WaitUntil([&] { return !otherProgram.HasFocus(); }))
+        << "read at every tick: the board comes to the front";
 }
 
 }  // namespace

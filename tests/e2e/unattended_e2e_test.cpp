@@ -1,7 +1,6 @@
 // The real program left alone: new files, control files, the error log and restarts.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 
 #include "tests/e2e/support/boardtest.h"
@@ -13,16 +12,6 @@ namespace {
 using orvessa::testing::WriteSolidPicture;
 
 using UnattendedTest = BoardE2ETest;
-
-// Today as the board writes it under LANG=C.UTF-8, whose short date is %m/%d/%y.
-std::string TodayInShortDate() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%m/%d/%y", &local);
-    return text;
-}
 
 bool Exists(const std::filesystem::path& path) {
     return std::filesystem::exists(path);

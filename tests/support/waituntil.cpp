@@ -15,4 +15,8 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return condition();
 }
 
+bool HoldsThroughout(const std::function<bool()>& condition, std::chrono::milliseconds time) {
+    return !WaitUntil([&] { return !condition(); }, time);
+}
+
 }  // namespace orvessa::testing

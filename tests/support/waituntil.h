@@ -10,4 +10,7 @@ namespace orvessa::testing {
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::seconds(15));
 
+// Polls condition for the whole time; true when it held at every look.
+bool HoldsThroughout(const std::function<bool()>& condition, std::chrono::milliseconds time);
+
 }  // namespace orvessa::testing

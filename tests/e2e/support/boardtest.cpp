@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,10 +32,26 @@ void BoardE2ETest::TearDown() {
     }
 }
 
-void BoardE2ETest::StartBoard(const std::string& mainKeys) {
-    startDir_.Write("config.ini", "[MAIN]\nImagesFolder=" + images_.Text() + "\n" + mainKeys);
+std::string TodayInShortDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%m/%d/%y", &local);
+    return text;
+}
+
+void BoardE2ETest::StartBoard(const std::string& mainKeys, const std::string& moreSections,
+                              const std::vector<std::string>& extraEnvironment) {
+    startDir_.Write("config.ini",
+                    "[MAIN]\nImagesFolder=" + images_.Text() + "\n" + mainKeys + moreSections);
     board_.emplace(xvfb_.Display(), startDir_.Path());
-    board_->Start();
+    board_->Start(extraEnvironment);
+}
+
+bool BoardE2ETest::WindowShownTitled(const std::string& title) {
+    const std::vector<std::string> titles = VisibleWindowTitles(xvfb_.Display());
+    return std::find(titles.begin(), titles.end(), title) != titles.end();
 }
 
 uint32_t BoardE2ETest::CentreColour() {

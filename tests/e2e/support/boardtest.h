@@ -18,6 +18,13 @@ inline constexpr uint32_t kRed = 0xE00000;
 inline constexpr uint32_t kGreen = 0x00C000;
 inline constexpr uint32_t kBlue = 0x0000E0;
 
+// The title of the standard error report's box.
+inline constexpr const char* kErrorBoxTitle =
+    "Orvessa - display-board player (c) the Orvessa developers";
+
+// Today as the board writes it under LANG=C.UTF-8, whose short date is %m/%d/%y.
+std::string TodayInShortDate();
+
 // A change of the colour in the middle of the screen, and when it was seen.
 struct ColourChange {
     uint32_t colour;
@@ -31,7 +38,10 @@ class BoardE2ETest : public ::testing::Test {
     ~BoardE2ETest() override;
     void TearDown() override;
 
-    void StartBoard(const std::string& mainKeys);
+    // config.ini gets [MAIN] with the images folder and mainKeys, then moreSections.
+    void StartBoard(const std::string& mainKeys, const std::string& moreSections = "",
+                    const std::vector<std::string>& extraEnvironment = {});
+    bool WindowShownTitled(const std::string& title);
     ScreenImage Screen() { return ScreenImage::Capture(xvfb_.Display()); }
     uint32_t CentreColour();
     bool WaitForCentre(uint32_t colour);

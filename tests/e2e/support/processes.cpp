@@ -92,21 +92,25 @@ XvfbServer::~XvfbServer() {
     StopProcess(pid_);
 }
 
-BoardProcess::BoardProcess(const std::string& display, const std::filesystem::path& startDir)
+BoardProcess::BoardProcess(const std::string& display, const std::filesystem::path& startDir,
+                           ProgramFile program)
     : display_(display), startDir_(startDir) {
-    std::filesystem::copy_file(ProgramFile(), startDir_ / "orvessa",
-                               std::filesystem::copy_options::overwrite_existing);
+    if (program == ProgramFile::Copy) {
+        std::filesystem::copy_file(e2e::ProgramFile(), startDir_ / "orvessa",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 BoardProcess::~BoardProcess() {
     Stop();
 }
 
-void BoardProcess::Start() {
+void BoardProcess::Start(const std::vector<std::string>& extraEnvironment) {
     std::vector<std::string> arguments = {(startDir_ / "orvessa").string()};
     std::vector<std::string> environment = {"DISPLAY=" + display_, "LANG=C.UTF-8",
                                             "HOME=" + startDir_.string(),
                                             "XDG_RUNTIME_DIR=" + startDir_.string()};
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
     if (const char* path = getenv("PATH")) {
         environment.push_back(std::string("PATH=") + path);
     }

@@ -32,12 +32,15 @@ class XvfbServer {
 // The real program, copied as "orvessa" into a start directory and run on a display.
 class BoardProcess {
   public:
-    BoardProcess(const std::string& display, const std::filesystem::path& startDir);
+    enum class ProgramFile { Copy, AlreadyThere };
+    BoardProcess(const std::string& display, const std::filesystem::path& startDir,
+                 ProgramFile program = ProgramFile::Copy);
     ~BoardProcess();
     BoardProcess(const BoardProcess&) = delete;
     BoardProcess& operator=(const BoardProcess&) = delete;
 
-    void Start();
+    // extraEnvironment: NAME=value entries beside the display, locale and folders.
+    void Start(const std::vector<std::string>& extraEnvironment = {});
     bool Running();
     pid_t Pid() const { return pid_; }
     // What the program wrote to its standard output and error.
@@ -57,6 +60,7 @@ std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program);
 // Where the build put the program file.
 std::filesystem::path ProgramFile();
 
+using orvessa::testing::HoldsThroughout;
 using orvessa::testing::WaitUntil;
 
 }  // namespace orvessa::e2e
