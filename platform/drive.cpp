@@ -1,5 +1,6 @@
 #include "platform/drive.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -39,6 +40,10 @@ std::vector<std::string> MountPoints(const std::string& mountInfo) {
     return points;
 }
 
+bool IsShare(const std::string& folder) {
+    return folder.rfind("//", 0) == 0;
+}
+
 bool HoldsPath(const std::string& mountPoint, const std::string& path) {
     if (mountPoint == "/") {
         return true;
@@ -59,7 +64,7 @@ std::string ShareOf(const std::string& folder) {
 }  // namespace
 
 std::string DriveOfFolder(const std::string& folder, const std::string& mountInfo) {
-    if (folder.rfind("//", 0) == 0) {
+    if (IsShare(folder)) {
         return ShareOf(folder);
     }
     if (folder.empty() || folder[0] != '/') {
@@ -74,11 +79,27 @@ std::string DriveOfFolder(const std::string& folder, const std::string& mountInf
     return drive.empty() ? "/" : drive;
 }
 
+std::string ResolvedFolder(const std::string& folder) {
+    if (IsShare(folder) || folder.empty() || folder[0] != '/') {
+        return folder;
+    }
+    std::error_code error;
+    std::string resolved = std::filesystem::weakly_canonical(folder, error).string();
+    if (error) {
+        return folder;
+    }
+    // Only a path that exists to its end loses its closing "/".
+    if (folder.back() == '/' && resolved.back() != '/') {
+        resolved.push_back('/');
+    }
+    return resolved;
+}
+
 std::string DriveOfFolder(const std::string& folder) {
     std::ifstream file("/proc/self/mountinfo");
     std::stringstream text;
     text << file.rdbuf();
-    return DriveOfFolder(folder, text.str());
+    return DriveOfFolder(ResolvedFolder(folder), text.str());
 }
 
 }  // namespace orvessa
