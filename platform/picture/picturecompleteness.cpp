@@ -93,14 +93,22 @@ bool BitmapEndsEarly(std::FILE* file) {
         if (width <= 0 || bitsPerPixel == 0 || bitsPerPixel > 32) {
             return false;
         }
-        const long long rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-        pixelBytes = rowBytes * (height < 0 ? -height : height);
+        // The header's sizes are whatever the file says; a byte count too large to work out is
+        // larger than any file can be.
+        long long rowBits = 0;
+        if (__builtin_mul_overflow(width, static_cast<long long>(bitsPerPixel), &rowBits) ||
+            __builtin_mul_overflow((rowBits + 31) / 32 * 4, height < 0 ? -height : height,
+                                   &pixelBytes)) {
+            return true;
+        }
     } else if (compression == kRunLength8 || compression == kRunLength4) {
         pixelBytes = compressedSize;
     } else {
         return false;
     }
-    return pixelsOffset + pixelBytes > walker.size();
+    long long pixelsEnd = 0;
+    return __builtin_add_overflow(pixelsOffset, pixelBytes, &pixelsEnd) ||
+           pixelsEnd > walker.size();
 }
 
 // Skips a chain of GIF data sub-blocks up to its empty terminator; false when the file ends.

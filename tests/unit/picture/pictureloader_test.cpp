@@ -390,6 +390,63 @@ TEST(DamagedJpegTest, MarkerInsideThePixelDataFails) {
         path, [&] { LoadAtOwnSize(path, PictureFormat::Jpeg); }, "Corrupt");
 }
 
+void AppendLittleEndian(std::string& bytes, std::uint32_t value, int byteCount) {
+    for (int i = 0; i < byteCount; ++i) {
+        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+// An uncompressed BMP whose header claims the given size, followed by a few bytes of pixels.
+std::string BitmapClaimingSize(std::int32_t width, std::int32_t height, int bitsPerPixel) {
+    constexpr std::uint32_t kHeadersSize = 14 + 40;
+    constexpr std::uint32_t kPixelBytes = 64;
+    std::string bytes = "BM";
+    AppendLittleEndian(bytes, kHeadersSize + kPixelBytes, 4);
+    AppendLittleEndian(bytes, 0, 4);
+    AppendLittleEndian(bytes, kHeadersSize, 4);
+    AppendLittleEndian(bytes, 40, 4);
+    AppendLittleEndian(bytes, static_cast<std::uint32_t>(width), 4);
+    AppendLittleEndian(bytes, static_cast<std::uint32_t>(height), 4);
+    AppendLittleEndian(bytes, 1, 2);
+    AppendLittleEndian(bytes, static_cast<std::uint32_t>(bitsPerPixel), 2);
+    // Uncompressed; the image size, resolutions and colour counts left to the reader.
+    bytes.append(4 * 6, '\0');
+    bytes.append(kPixelBytes, '\x7F');
+    return bytes;
+}
+
+// Sizes whose pixel data no file can hold, some so large that working out the byte count
+// overflows 64 bits; a negative height stores the rows top down.
+TEST(DamagedBitmapTest, HeaderClaimingMorePixelsThanAnyFileHoldsFails) {
+    struct Claim {
+        std::int32_t width;
+        std::int32_t height;
+        int bitsPerPixel;
+    };
+    constexpr std::int32_t kWidest = INT32_MAX;
+    constexpr std::int32_t kTallest = INT32_MAX;
+    constexpr std::int32_t kTallestTopDown = INT32_MIN;
+    const Claim claims[] = {
+        {kWidest, kTallestTopDown, 32},
+        {kWidest, kTallest, 32},
+        {kWidest, kTallest, 24},
+        {1 << 30, kTallestTopDown, 32},
+        {kWidest, 1, 32},
+        {1, kTallestTopDown, 1},
+        {kWidest, -1, 32},
+    };
+    TemporaryFolder folder;
+    const std::string path = folder.File("claims.bmp");
+    for (const Claim& claim : claims) {
+        SCOPED_TRACE(::testing::Message() << claim.width << " x " << claim.height << " at "
+                                          << claim.bitsPerPixel << " bits");
+        WriteFile(path, BitmapClaimingSize(claim.width, claim.height, claim.bitsPerPixel));
+        ExpectLoadFailure(
+            path, [&] { LoadAtOwnSize(path, PictureFormat::Bitmap); },
+            "ends before its picture data");
+    }
+}
+
 // The decoder follows the format it is given, never the contents: a PNG named banner.jpg
 // fails as JPEG, and so on.
 TEST(FormatMismatchTest, ContentsOfAnotherFormatFail) {
