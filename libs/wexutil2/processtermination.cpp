@@ -7,8 +7,12 @@ extern "C" {
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "libs/wexutil2/processsnapshot.h"
@@ -65,32 +69,53 @@ KillOutcome Kill(const wexutil::RunningProcess& listed) {
     return KillOutcome::Killed;
 }
 
-}  // namespace
-
-bool TWexUtil::KillProcess(const std::string& exename) const {
+// Kills the first running process named exename: the process signalled, or nothing when none
+// runs or the first one may not be signalled.
+std::optional<wexutil::RunningProcess> KillFirstNamed(const std::string& exename) {
     // A listed process that ends before it is signalled no longer runs: the next one of that
     // name is the first then, so a fresh snapshot is taken.
     for (;;) {
         const std::optional<std::vector<wexutil::RunningProcess>> snapshot =
             wexutil::TakeProcessSnapshot();
         if (!snapshot) {
-            return false;
+            return std::nullopt;
         }
         const auto match = std::find_if(
             snapshot->begin(), snapshot->end(), [&](const wexutil::RunningProcess& process) {
                 return orvessa::EqualIgnoringCase(process.Name, exename);
             });
         if (match == snapshot->end()) {
-            return false;
+            return std::nullopt;
         }
-        const KillOutcome outcome = Kill(*match);
-        if (outcome != KillOutcome::Vanished) {
-            return outcome == KillOutcome::Killed;
+        switch (Kill(*match)) {
+            case KillOutcome::Killed:
+                return *match;
+            case KillOutcome::Refused:
+                return std::nullopt;
+            case KillOutcome::Vanished:
+                break;
         }
     }
 }
 
+}  // namespace
+
+bool TWexUtil::KillProcess(const std::string& exename) const {
+    return KillFirstNamed(exename).has_value();
+}
+
 void TWexUtil::KillAllProcessesof(const std::string& exename) const {
-    while (KillProcess(exename)) {
+    // Some processes outlive SIGKILL: a kernel thread ignores it, and one held in the kernel ends
+    // only once it comes out. Such a process stays the first of its name, so it is given this
+    // long from its first signal to go before the calls stop.
+    constexpr auto kGraceTime = std::chrono::seconds(2);
+    std::map<std::pair<pid_t, std::uint64_t>, std::chrono::steady_clock::time_point> firstSignals;
+    while (const std::optional<wexutil::RunningProcess> signalled = KillFirstNamed(exename)) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto firstSignal =
+            firstSignals.try_emplace({signalled->Id, signalled->StartTime}, now).first->second;
+        if (now - firstSignal > kGraceTime) {
+            return;
+        }
     }
 }

@@ -190,7 +190,8 @@ class TWexUtil {
 
     // Calls KillProcess(exename) until it returns false, without pausing: a process being ended
     // is found and signalled again until it is no longer listed. On return no process of that
-    // name runs, unless one could not be signalled.
+    // name runs, unless one could not be signalled, or one was still listed 2 seconds after it
+    // was first signalled (a kernel thread, which ignores the signal): then the calls stop.
     void KillAllProcessesof(const std::string& exename) const;
 
     // --- Texts and dates (UTF-16 code units; codes wrap modulo 65536) ---

@@ -165,6 +165,21 @@ TEST(ProcessesTest, KillAllEndsEveryProcessOfTheName) {
     }
 }
 
+// A kernel thread ignores SIGKILL and stays listed however often it is signalled.
+TEST(ProcessesTest, KillAllGivesUpOnAProcessThatOutlivesSigkill) {
+    const TWexUtil util;
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may signal a kernel thread";
+    }
+    if (!util.processExists("kthreadd")) {
+        GTEST_SKIP() << "no kernel thread is listed here";
+    }
+
+    util.KillAllProcessesof("kthreadd");
+
+    EXPECT_TRUE(util.processExists("kthreadd"));
+}
+
 TEST(ProcessesTest, NamesThatNoProcessHasEndNothing) {
     SleeperProgram sleeper("bystander");
     const pid_t first = sleeper.Start();
