@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Timings, CloseFileTest,
                                            Timing{100, 300}));
 
 TEST_F(ClosingTest, RebootLeavesExactlyOneFreshCopy) {
-    ASSERT_NO_FATAL_FAILURE(StartAndWaitForThePicture("NextImageTimer=500\nNewFilesTimer=500\n"));
+    // Slide ticks fall due around every run of the folder timer.
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForThePicture("NextImageTimer=100\nNewFilesTimer=300\n"));
     const pid_t first = board_->Pid();
     startDir_.Write("REBOOT.APP");
     ASSERT_TRUE(WaitUntil([&] { return !board_->Running(); }));
