@@ -59,6 +59,7 @@ inline constexpr int kDefaultNextImageTimer = 5000;
 inline constexpr const char* kShowOnMonitor = "ShowOnMonitor";
 inline constexpr const char* kStretchImage = "StretchImage";
 inline constexpr const char* kKeepAspectRatio = "KeepAspectRatio";
+inline constexpr const char* kAutoRotate = "AutoRotate";
 inline constexpr const char* kPollSourceDrive = "PollSourceDrive";
 inline constexpr const char* kStopScreenSaver = "StopScreenSaver";
 inline constexpr const char* kOffsetX = "OffsetX";

@@ -39,6 +39,7 @@ void TMainFrm::FormCreate() {
     MonitorIndex = ConfigIni->ReadInteger(keys::kMain, keys::kShowOnMonitor, 0);
     Image1->SetFitting(ConfigIni->ReadBool(keys::kMain, keys::kStretchImage, false),
                        ConfigIni->ReadBool(keys::kMainLower, keys::kKeepAspectRatio, true));
+    Image1->SetAutoRotate(ConfigIni->ReadBool(keys::kMain, keys::kAutoRotate, true));
     // 10-11
     if (ConfigIni->ReadBool(keys::kMain, keys::kPollSourceDrive, false)) {
         PollDrive = true;

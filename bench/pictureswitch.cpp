@@ -1,7 +1,8 @@
 // How long a picture switch takes, from the call to a fitted picture ready to paint, for two
 // 24-megapixel JPEGs on a 1920x1080 window, against libjpeg-turbo's own scaled decode of the
-// same files and against a full decode followed by a smooth scale. Ratios, not times, are the
-// result: they hold from one machine to another.
+// same files and against a full decode followed by a smooth scale; and what standing a photo
+// upright by its orientation tag adds. Ratios, not times, are the result: they hold from one
+// machine to another.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@ namespace {
 
 using orvessa::testing::JpegOptions;
 using orvessa::testing::JpegSamples;
+using orvessa::testing::TiffEntry;
 
 constexpr int kPhotoWidth = 6000;
 constexpr int kPhotoHeight = 4000;
@@ -34,6 +36,8 @@ constexpr int kWindowWidth = 1920;
 constexpr int kWindowHeight = 1080;
 constexpr int kQuality = 90;
 constexpr int kRuns = 11;
+// Standing a photo upright may cost at most this much more than showing it stored upright.
+constexpr double kMaxTurnCost = 1.10;
 
 struct Goal {
     double maxOfReference;
@@ -86,6 +90,22 @@ JpegSamples SmoothSamples() {
     return samples;
 }
 
+// The samples turned a quarter clockwise: the photo as it stands upright when its stored
+// pixels carry orientation tag 6.
+JpegSamples TurnedClockwise(const JpegSamples& stored) {
+    JpegSamples upright{stored.height, stored.width, 3, {}};
+    upright.bytes.resize(stored.bytes.size());
+    for (int y = 0; y < stored.height; ++y) {
+        for (int x = 0; x < stored.width; ++x) {
+            const std::size_t from = (static_cast<std::size_t>(y) * stored.width + x) * 3;
+            const std::size_t to =
+                (static_cast<std::size_t>(x) * upright.width + (stored.height - 1 - y)) * 3;
+            std::copy_n(&stored.bytes[from], 3, &upright.bytes[to]);
+        }
+    }
+    return upright;
+}
+
 // The reference: libjpeg-turbo decoding the file at the DCT scale the fitted size needs, as
 // `djpeg -scale M/8` does, row by row into one plain RGB row buffer. Answers the scale, M/8.
 std::string ReferenceScaledDecode(const std::string& path, int fitWidth, int fitHeight) {
@@ -119,7 +139,7 @@ std::string ReferenceScaledDecode(const std::string& path, int fitWidth, int fit
 
 void OurPictureSwitch(const std::string& path) {
     const orvessa::FittedPicture fitted = orvessa::LoadFittedPicture(
-        path, orvessa::PictureFormat::Jpeg, kWindowWidth, kWindowHeight, false, true);
+        path, orvessa::PictureFormat::Jpeg, kWindowWidth, kWindowHeight, false, true, true);
     if (fitted.image.pixels.empty()) {
         std::fprintf(stderr, "empty picture\n");
     }
@@ -180,6 +200,38 @@ std::vector<double> MedianMilliseconds(const std::vector<std::function<void()>>&
 
 const char* Verdict(bool met) {
     return met ? "met" : "NOT MET";
+}
+
+// A portrait as a phone stores it (on its side, tagged to be turned a quarter clockwise)
+// against the same portrait stored upright without a tag. Both fit to the same size and decode
+// at the same DCT scale, so the difference is reading the tag and turning the fitted picture.
+bool OrientationCostMet(const orvessa::testing::TemporaryFolder& folder) {
+    const std::string onItsSide = folder.File("on-its-side.jpg");
+    const std::string upright = folder.File("upright.jpg");
+    const JpegSamples stored = PhotoLikeSamples();
+    constexpr std::uint16_t kOrientationTag = 0x0112;
+    constexpr std::uint16_t kTiffShort = 3;
+    orvessa::testing::WriteJpeg(
+        onItsSide, stored, JpegOptions{kQuality},
+        {orvessa::testing::MakeExif({TiffEntry{kOrientationTag, kTiffShort, 1, 6}})});
+    orvessa::testing::WriteJpeg(upright, TurnedClockwise(stored), JpegOptions{kQuality});
+
+    const orvessa::Placement fit =
+        orvessa::FitPicture(kPhotoHeight, kPhotoWidth, kWindowWidth, kWindowHeight, false, true);
+    std::printf(
+        "\nOrientation: a %dx%d portrait fitted to %dx%d, stored on its side with orientation "
+        "tag 6\nagainst the same portrait stored upright (%dx%d, no tag); median of %d runs\n\n",
+        kPhotoHeight, kPhotoWidth, fit.width, fit.height, kPhotoHeight, kPhotoWidth, kRuns);
+    const std::vector<double> medians = MedianMilliseconds({
+        [&] { OurPictureSwitch(upright); },
+        [&] { OurPictureSwitch(onItsSide); },
+    });
+    const double cost = medians[1] / medians[0];
+    const bool met = cost <= kMaxTurnCost;
+    std::printf("%11s %11s %15s   %s\n", "upright", "tagged", "tagged/upright", "goal");
+    std::printf("%8.1f ms %8.1f ms %14.3fx   <= %.2f %s\n", medians[0], medians[1], cost,
+                kMaxTurnCost, Verdict(met));
+    return met;
 }
 
 }  // namespace
@@ -243,6 +295,7 @@ int main() {
         "\nreference: libjpeg-turbo decoding at the DCT scale the fit needs (djpeg "
         "-scale M/8 in process);\nfull+scale: full-size decode and a smooth scale; "
         "djpeg: the program, process start included (for information).\n");
+    allMet = OrientationCostMet(folder) && allMet;
     std::printf("Picture switch goals: %s\n", allMet ? "all met" : "NOT ALL MET");
     return 0;
 }

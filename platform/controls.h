@@ -43,6 +43,8 @@ class StatusLabel : public virtual TextControl {
 class PictureControl : public virtual Control {
   public:
     virtual void SetFitting(bool stretch, bool proportional) = 0;
+    // On, a photo's orientation tag turns it upright; off, pictures show as stored.
+    virtual void SetAutoRotate(bool autoRotate) = 0;
     // Replaces the shown picture only when the file decodes completely; throws BoardError
     // otherwise and keeps the old picture on screen.
     virtual void LoadPicture(const std::string& path, PictureFormat format) = 0;

@@ -18,6 +18,9 @@
 namespace orvessa {
 namespace {
 
+// The largest segment a JPEG can hold: an Exif block is kept whole.
+constexpr unsigned kMaxSegmentBytes = 0xFFFF;
+
 // libjpeg's own working memory (progressive pictures keep every coefficient of the full-size
 // picture) is capped too; past it libjpeg stops with an error instead of allocating more.
 constexpr long kMaxDecoderMemory = 1L << 30;
@@ -164,6 +167,8 @@ JpegReader::JpegReader(const std::string& path) : decoder_(std::make_unique<Deco
     Decoder& decoder = *decoder_;
     decoder.Guarded([&decoder] {
         jpeg_stdio_src(&decoder.info, decoder.file.get());
+        // The Exif block lives in an APP1 segment, which libjpeg would otherwise skip.
+        jpeg_save_markers(&decoder.info, JPEG_APP0 + 1, kMaxSegmentBytes);
         jpeg_read_header(&decoder.info, TRUE);
         decoder.info.out_color_space = decoder.IsCmyk() ? JCS_CMYK : kNativeArgb;
     });
@@ -177,6 +182,17 @@ int JpegReader::width() const {
 
 int JpegReader::height() const {
     return static_cast<int>(decoder_->info.image_height);
+}
+
+Orientation JpegReader::orientation() const {
+    // APP1 also carries other blocks (XMP); the first Exif block is the one cameras write.
+    for (jpeg_saved_marker_ptr marker = decoder_->info.marker_list; marker != nullptr;
+         marker = marker->next) {
+        if (IsExifBlock(marker->data, marker->data_length)) {
+            return OrientationInExif(marker->data, marker->data_length);
+        }
+    }
+    return Orientation::TopLeft;
 }
 
 JpegReader::Size JpegReader::ScaleToCover(int coverWidth, int coverHeight) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/picture/pictureorientation.h"
 #include "platform/picture/picturerows.h"
 
 namespace orvessa {
@@ -18,9 +19,12 @@ class JpegReader {
     JpegReader(const JpegReader&) = delete;
     JpegReader& operator=(const JpegReader&) = delete;
 
-    // The picture's full size.
+    // The picture's full size, as stored.
     int width() const;
     int height() const;
+
+    // The orientation tag of the file's Exif block (TopLeft without one). Call before ReadRows.
+    Orientation orientation() const;
 
     // Chooses the smallest DCT scale whose output is still at least coverWidth by
     // coverHeight, or full size when no reduced scale covers it, and answers the size the

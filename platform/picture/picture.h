@@ -27,7 +27,7 @@ struct Picture {
 
 // A picture made ready for the picture control: `image` is already scaled to the placement's
 // size (a side below 0, from a client area of negative size, counts as 0); the source size is
-// the size of the picture in its file.
+// the size of the picture in its file, as it stands upright when its orientation tag turned it.
 struct FittedPicture {
     Picture image;
     int sourceWidth = 0;

@@ -108,10 +108,14 @@ void QtPicture::SetFitting(bool stretch, bool proportional) {
     proportional_ = proportional;
 }
 
+void QtPicture::SetAutoRotate(bool autoRotate) {
+    autoRotate_ = autoRotate;
+}
+
 void QtPicture::LoadPicture(const std::string& path, PictureFormat format) {
     // The old picture stays until the new one has decoded completely.
     FittedPicture loaded =
-        LoadFittedPicture(path, format, width(), height(), stretch_, proportional_);
+        LoadFittedPicture(path, format, width(), height(), stretch_, proportional_, autoRotate_);
     picture_ = std::move(loaded);
     image_ =
         QImage(reinterpret_cast<const uchar*>(picture_.image.pixels.data()), picture_.image.width,

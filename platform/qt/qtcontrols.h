@@ -69,6 +69,7 @@ class QtPicture : public QtChild<QWidget, PictureControl> {
   public:
     explicit QtPicture(QWidget* parent);
     void SetFitting(bool stretch, bool proportional) override;
+    void SetAutoRotate(bool autoRotate) override;
     void LoadPicture(const std::string& path, PictureFormat format) override;
 
   protected:
@@ -77,6 +78,7 @@ class QtPicture : public QtChild<QWidget, PictureControl> {
   private:
     bool stretch_ = false;
     bool proportional_ = true;
+    bool autoRotate_ = true;
     FittedPicture picture_;
     QImage image_;
 };

@@ -10,9 +10,14 @@ void SimPicture::SetFitting(bool stretch, bool proportional) {
     proportional_ = proportional;
 }
 
+void SimPicture::SetAutoRotate(bool autoRotate) {
+    autoRotate_ = autoRotate;
+}
+
 void SimPicture::LoadPicture(const std::string& path, PictureFormat format) {
     const Bounds client = clientArea_();
-    shown_ = LoadFittedPicture(path, format, client.width, client.height, stretch_, proportional_);
+    shown_ = LoadFittedPicture(path, format, client.width, client.height, stretch_, proportional_,
+                               autoRotate_);
     loadedPath_ = path;
     ++loadCount_;
 }

@@ -60,6 +60,7 @@ class SimPicture : public SimControl, public PictureControl {
     explicit SimPicture(std::function<Bounds()> clientArea)
         : SimControl(true), clientArea_(std::move(clientArea)) {}
     void SetFitting(bool stretch, bool proportional) override;
+    void SetAutoRotate(bool autoRotate) override;
     void LoadPicture(const std::string& path, PictureFormat format) override;
 
     bool Stretch() const { return stretch_; }
@@ -74,6 +75,7 @@ class SimPicture : public SimControl, public PictureControl {
     std::function<Bounds()> clientArea_;
     bool stretch_ = false;
     bool proportional_ = true;
+    bool autoRotate_ = true;
     std::string loadedPath_;
     FittedPicture shown_;
     int loadCount_ = 0;

@@ -1,7 +1,11 @@
 // The real program on a virtual display: what the screen shows, checked by pixel.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
 #include <chrono>
+#include <functional>
+#include <string>
 
 #include "tests/e2e/support/boardtest.h"
 #include "tests/e2e/support/x11focus.h"
@@ -57,6 +61,88 @@ TEST_F(SlideshowTest, ALargePictureIsShrunkToFitAndCentred) {
     EXPECT_TRUE(CloseTo(screen.At(1359, 839), kBlue));
     EXPECT_EQ(screen.At(1360, 540), kBlack);
     EXPECT_EQ(screen.At(960, 840), kBlack);
+}
+
+constexpr uint32_t kYellow = 0xE0E000;
+
+// A JPEG as a phone held upright stores it: the sensor's pixels lying on their side, 640 by
+// 480, each quarter the colour that a quarter turn clockwise carries to its upright place, and
+// an Exif orientation tag (6) asking for that turn.
+constexpr uint32_t kStoredQuarters[4] = {kGreen, kYellow, kRed, kBlue};
+constexpr uint32_t kUprightQuarters[4] = {kRed, kGreen, kBlue, kYellow};
+
+void WritePhotoTaggedForAQuarterTurn(const std::filesystem::path& path) {
+    QImage stored(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            stored.setPixel(x, y, 0xFF000000u | kStoredQuarters[(y >= 240) * 2 + (x >= 320)]);
+        }
+    }
+    const QString name = QString::fromStdString(path.string());
+    ASSERT_TRUE(stored.save(name, "JPEG", 95));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::string bytes = file.readAll().toStdString();
+    file.close();
+    // APP1: "Exif\0\0", a big-endian TIFF header, one directory holding one entry: tag 0x0112
+    // (orientation), type SHORT, count 1, value 6.
+    const std::string exifSegment(
+        "\xFF\xE1\x00\x22"
+        "Exif\0\0"
+        "MM\x00\x2A\x00\x00\x00\x08"
+        "\x00\x01"
+        "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+        "\x00\x00\x00\x00",
+        36);
+    bytes.insert(2, exifSegment);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+struct ScreenArea {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// Waits for the picture whose quarters have these colours, top left first, in this area of
+// the screen; then checks the middle of each quarter and the black just outside each edge.
+void ExpectQuartersOnScreen(const std::function<ScreenImage()>& capture, ScreenArea picture,
+                            const uint32_t (&quarters)[4]) {
+    const int across[2] = {picture.left + picture.width / 4, picture.left + picture.width * 3 / 4};
+    const int down[2] = {picture.top + picture.height / 4, picture.top + picture.height * 3 / 4};
+    ASSERT_TRUE(WaitUntil([&] { return CloseTo(capture().At(across[0], down[0]), quarters[0]); }));
+    const ScreenImage screen = capture();
+    for (int quarter = 1; quarter < 4; ++quarter) {
+        EXPECT_TRUE(CloseTo(screen.At(across[quarter % 2], down[quarter / 2]), quarters[quarter]))
+            << "quarter " << quarter;
+    }
+    const int middleX = picture.left + picture.width / 2;
+    const int middleY = picture.top + picture.height / 2;
+    const int right = picture.left + picture.width;
+    const int bottom = picture.top + picture.height;
+    EXPECT_EQ(screen.At(picture.left - 1, middleY), kBlack);
+    EXPECT_FALSE(CloseTo(screen.At(picture.left + 5, middleY), kBlack));
+    EXPECT_FALSE(CloseTo(screen.At(right - 6, middleY), kBlack));
+    EXPECT_EQ(screen.At(right, middleY), kBlack);
+    EXPECT_EQ(screen.At(middleX, picture.top - 1), kBlack);
+    EXPECT_FALSE(CloseTo(screen.At(middleX, picture.top + 5), kBlack));
+    EXPECT_FALSE(CloseTo(screen.At(middleX, bottom - 6), kBlack));
+    EXPECT_EQ(screen.At(middleX, bottom), kBlack);
+}
+
+TEST_F(SlideshowTest, APhotoTaggedForAQuarterTurnStandsUpright) {
+    ASSERT_NO_FATAL_FAILURE(WritePhotoTaggedForAQuarterTurn(images_.Path() / "portrait.jpg"));
+    StartBoard("NextImageTimer=1000\n");
+    // Upright it is 480 by 640, at its own size in the middle of the 1920 by 1080 screen.
+    ExpectQuartersOnScreen([&] { return Screen(); }, {720, 220, 480, 640}, kUprightQuarters);
+}
+
+TEST_F(SlideshowTest, WithAutoRotateOffATaggedPhotoShowsAsStored) {
+    ASSERT_NO_FATAL_FAILURE(WritePhotoTaggedForAQuarterTurn(images_.Path() / "portrait.jpg"));
+    StartBoard("NextImageTimer=1000\nAutoRotate=0\n");
+    ExpectQuartersOnScreen([&] { return Screen(); }, {640, 300, 640, 480}, kStoredQuarters);
 }
 
 TEST_F(SlideshowTest, AnEmptyFolderIsReportedInRedAtTheTopLeft) {

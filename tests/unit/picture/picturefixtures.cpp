@@ -67,9 +67,60 @@ void AppendLittleEndian16(std::string& bytes, int value) {
     bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
 }
 
+void AppendBigEndian32(std::string& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    }
+}
+
+void AppendTiff(std::string& bytes, std::uint32_t value, int byteCount, TiffByteOrder order) {
+    for (int i = 0; i < byteCount; ++i) {
+        const int shift = order == TiffByteOrder::Intel ? 8 * i : 8 * (byteCount - 1 - i);
+        bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    }
+}
+
+constexpr std::uint16_t kTiffShort = 3;
+constexpr std::uint32_t kTiffHeaderSize = 8;
+constexpr std::uint32_t kTiffEntrySize = 12;
+
+std::uint32_t DirectorySize(const std::vector<TiffEntry>& entries) {
+    return 2 + kTiffEntrySize * static_cast<std::uint32_t>(entries.size()) + 4;
+}
+
+void AppendDirectory(std::string& tiff, const std::vector<TiffEntry>& entries,
+                     std::uint32_t nextDirectory, TiffByteOrder order) {
+    AppendTiff(tiff, static_cast<std::uint32_t>(entries.size()), 2, order);
+    for (const TiffEntry& entry : entries) {
+        AppendTiff(tiff, entry.tag, 2, order);
+        AppendTiff(tiff, entry.type, 2, order);
+        AppendTiff(tiff, entry.count, 4, order);
+        if (entry.type == kTiffShort && entry.count == 1) {
+            AppendTiff(tiff, entry.value, 2, order);
+            tiff.append(2, '\0');
+        } else {
+            AppendTiff(tiff, entry.value, 4, order);
+        }
+    }
+    AppendTiff(tiff, nextDirectory, 4, order);
+}
+
+// The CRC-32 that closes a PNG chunk, over its type and data.
+std::uint32_t PngCrc(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
 }  // namespace
 
-void WriteJpeg(const std::string& path, const JpegSamples& samples, const JpegOptions& options) {
+void WriteJpeg(const std::string& path, const JpegSamples& samples, const JpegOptions& options,
+               const std::vector<std::string>& app1Segments) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         throw std::runtime_error("cannot write " + path);
@@ -89,6 +140,10 @@ void WriteJpeg(const std::string& path, const JpegSamples& samples, const JpegOp
         jpeg_simple_progression(&info);
     }
     jpeg_start_compress(&info, TRUE);
+    for (const std::string& segment : app1Segments) {
+        jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(segment.data()),
+                          static_cast<unsigned>(segment.size()));
+    }
     const std::size_t rowBytes = static_cast<std::size_t>(samples.width) * samples.components;
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(&samples.bytes[info.next_scanline * rowBytes]);
@@ -133,6 +188,31 @@ std::string MakeGif(int width, int height, const std::vector<std::uint32_t>& pal
     }
     bytes += "\x3B";
     return bytes;
+}
+
+std::string MakeExif(const std::vector<TiffEntry>& pictureEntries,
+                     const std::vector<TiffEntry>& thumbnailEntries, TiffByteOrder order) {
+    std::string tiff = order == TiffByteOrder::Intel ? "II" : "MM";
+    AppendTiff(tiff, 42, 2, order);
+    AppendTiff(tiff, kTiffHeaderSize, 4, order);
+    const std::uint32_t thumbnailDirectory =
+        thumbnailEntries.empty() ? 0 : kTiffHeaderSize + DirectorySize(pictureEntries);
+    AppendDirectory(tiff, pictureEntries, thumbnailDirectory, order);
+    if (!thumbnailEntries.empty()) {
+        AppendDirectory(tiff, thumbnailEntries, 0, order);
+    }
+    return std::string("Exif\0\0", 6) + tiff;
+}
+
+std::string WithPngChunkAfterHeader(const std::string& png, const std::string& type,
+                                    const std::string& data) {
+    // The signature, then the header chunk: length, type, 13 bytes of data, CRC.
+    constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4;
+    std::string chunk;
+    AppendBigEndian32(chunk, static_cast<std::uint32_t>(data.size()));
+    chunk += type + data;
+    AppendBigEndian32(chunk, PngCrc(type + data));
+    return png.substr(0, kHeaderEnd) + chunk + png.substr(kHeaderEnd);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

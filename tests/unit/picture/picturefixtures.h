@@ -21,8 +21,10 @@ struct JpegOptions {
 };
 
 // Writes the samples as a JPEG file with libjpeg. A four-component picture is written the way
-// Photoshop does (Adobe marker, inks stored inverted), so pass the inverted bytes.
-void WriteJpeg(const std::string& path, const JpegSamples& samples, const JpegOptions& options);
+// Photoshop does (Adobe marker, inks stored inverted), so pass the inverted bytes. The APP1
+// segments (Exif blocks, XMP packets) follow the JFIF header in their order.
+void WriteJpeg(const std::string& path, const JpegSamples& samples, const JpegOptions& options,
+               const std::vector<std::string>& app1Segments = {});
 
 // One GIF frame covering the whole picture: a palette index per pixel, rows top to bottom.
 struct GifFrame {
@@ -33,6 +35,28 @@ struct GifFrame {
 // most 256) and frames; with a transparent index, every frame marks that index transparent.
 std::string MakeGif(int width, int height, const std::vector<std::uint32_t>& paletteRgb,
                     const std::vector<GifFrame>& frames, int transparentIndex = -1);
+
+// One entry of a TIFF directory. A value of up to four bytes lies in the entry itself (a SHORT
+// in its first two bytes); a longer one lies at `value`, an offset from the TIFF header.
+struct TiffEntry {
+    std::uint16_t tag;
+    std::uint16_t type;
+    std::uint32_t count;
+    std::uint32_t value;
+};
+
+enum class TiffByteOrder { Intel, Motorola };
+
+// An Exif block as a JPEG's APP1 segment holds it: "Exif\0\0", a TIFF header, the picture's
+// directory and, when thumbnailEntries is not empty, the thumbnail's directory after it.
+std::string MakeExif(const std::vector<TiffEntry>& pictureEntries,
+                     const std::vector<TiffEntry>& thumbnailEntries = {},
+                     TiffByteOrder order = TiffByteOrder::Intel);
+
+// The PNG file's bytes with one more chunk, of the given type and data, right after its header
+// chunk, its CRC computed.
+std::string WithPngChunkAfterHeader(const std::string& png, const std::string& type,
+                                    const std::string& data);
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);

@@ -1,10 +1,12 @@
 #include "platform/picture/pictureloader.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,9 +21,13 @@ namespace {
 using testing::GifFrame;
 using testing::JpegOptions;
 using testing::JpegSamples;
+using testing::MakeExif;
 using testing::MakeGif;
 using testing::ReadFile;
 using testing::TemporaryFolder;
+using testing::TiffByteOrder;
+using testing::TiffEntry;
+using testing::WithPngChunkAfterHeader;
 using testing::WriteFile;
 using testing::WriteJpeg;
 
@@ -142,7 +148,7 @@ QImage NoiseImage(int width, int height) {
 }
 
 FittedPicture LoadAtOwnSize(const std::string& path, PictureFormat format) {
-    return LoadFittedPicture(path, format, 1000, 1000, false, true);
+    return LoadFittedPicture(path, format, 1000, 1000, false, true, true);
 }
 
 // Runs the load and expects a BoardError whose text names the file and holds `detail`.
@@ -596,8 +602,8 @@ TEST_P(FitTest, ComesOutAtExactlyTheFittedSize) {
     const std::string path = folder.File("solid");
     WriteSolid(path, fit.format, fit.width, fit.height);
 
-    const FittedPicture fitted = LoadFittedPicture(path, fit.format, fit.clientWidth,
-                                                   fit.clientHeight, fit.stretch, fit.proportional);
+    const FittedPicture fitted = LoadFittedPicture(
+        path, fit.format, fit.clientWidth, fit.clientHeight, fit.stretch, fit.proportional, true);
 
     EXPECT_EQ(fitted.sourceWidth, fit.width);
     EXPECT_EQ(fitted.sourceHeight, fit.height);
@@ -630,14 +636,369 @@ TEST(PictureSizeLimitTest, RefusesPicturesTooLargeToHoldBeforeDecoding) {
     TemporaryFolder folder;
     const std::string huge = JpegClaimingSize(folder, 60000, 60000);
     ExpectLoadFailure(
-        huge, [&] { LoadFittedPicture(huge, PictureFormat::Jpeg, 1920, 1080, false, false); },
+        huge, [&] { LoadFittedPicture(huge, PictureFormat::Jpeg, 1920, 1080, false, false, true); },
         "too large");
 
     const std::string small = folder.File("small.png");
     WriteSolid(small, PictureFormat::Png, 40, 30);
     ExpectLoadFailure(
-        small, [&] { LoadFittedPicture(small, PictureFormat::Png, 20000, 20000, true, false); },
+        small,
+        [&] { LoadFittedPicture(small, PictureFormat::Png, 20000, 20000, true, false, true); },
         "too large");
+}
+
+// Photos that carry an orientation tag. Their pictures have a colour of their own in each
+// quarter, so where the colours land tells how the picture was turned.
+enum Corner { kTopLeft, kTopRight, kBottomLeft, kBottomRight };
+using CornerColours = std::array<std::uint32_t, 4>;
+constexpr CornerColours kUprightColours = {kRed, kGreen, kBlue, 0xFFFFFF00};
+
+struct OrientationCase {
+    int tag;
+    const char* name;
+    // The upright corner that each stored corner lands in, in Corner order.
+    std::array<Corner, 4> landsIn;
+};
+
+const OrientationCase kOrientations[] = {
+    {1, "TopLeft", {kTopLeft, kTopRight, kBottomLeft, kBottomRight}},
+    {2, "TopRight", {kTopRight, kTopLeft, kBottomRight, kBottomLeft}},
+    {3, "BottomRight", {kBottomRight, kBottomLeft, kTopRight, kTopLeft}},
+    {4, "BottomLeft", {kBottomLeft, kBottomRight, kTopLeft, kTopRight}},
+    {5, "LeftTop", {kTopLeft, kBottomLeft, kTopRight, kBottomRight}},
+    {6, "RightTop", {kTopRight, kBottomRight, kTopLeft, kBottomLeft}},
+    {7, "RightBottom", {kBottomRight, kTopRight, kBottomLeft, kTopLeft}},
+    {8, "LeftBottom", {kBottomLeft, kTopLeft, kBottomRight, kTopRight}},
+};
+constexpr const OrientationCase& kQuarterTurnRight = kOrientations[5];
+
+bool TurnsAQuarter(const OrientationCase& orientation) {
+    return orientation.tag >= 5;
+}
+
+// The stored colours of a picture that shows kUprightColours once the tag has turned it.
+CornerColours StoredColours(const OrientationCase& orientation) {
+    CornerColours stored{};
+    for (int corner = 0; corner < 4; ++corner) {
+        stored[corner] = kUprightColours[orientation.landsIn[corner]];
+    }
+    return stored;
+}
+
+// Keep each quarter's border on a JPEG block (sides in multiples of 32), so that all but the
+// pixels next to the middle lines decode to the quarter's colour.
+QImage QuarterImage(int width, int height, const CornerColours& colours) {
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int corner = (y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1);
+            image.setPixel(x, y, colours[corner]);
+        }
+    }
+    return image;
+}
+
+// Checks every pixel against the colour of the quarter it lies in, except next to the
+// middle lines.
+void ExpectQuarters(const Picture& picture, const CornerColours& colours, int tolerance) {
+    ASSERT_EQ(picture.pixels.size(), static_cast<std::size_t>(picture.width) * picture.height);
+    int wrong = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (std::abs(2 * x + 1 - picture.width) < 2 * kBorderRows ||
+                std::abs(2 * y + 1 - picture.height) < 2 * kBorderRows) {
+                continue;
+            }
+            const int corner = (y < picture.height / 2 ? 0 : 2) + (x < picture.width / 2 ? 0 : 1);
+            if (!CloseTo(PixelAt(picture, x, y), colours[corner], tolerance)) {
+                ++wrong;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "corners " << std::hex << PixelAt(picture, 0, 0) << " "
+                        << PixelAt(picture, picture.width - 1, 0) << " "
+                        << PixelAt(picture, 0, picture.height - 1) << " "
+                        << PixelAt(picture, picture.width - 1, picture.height - 1);
+}
+
+constexpr std::uint16_t kOrientationTag = 0x0112;
+constexpr std::uint16_t kTiffShort = 3;
+constexpr std::uint16_t kTiffLong = 4;
+
+TiffEntry OrientationEntry(int tag) {
+    return {kOrientationTag, kTiffShort, 1, static_cast<std::uint32_t>(tag)};
+}
+
+std::string ExifWithOrientation(int tag) {
+    return MakeExif({OrientationEntry(tag)});
+}
+
+void WriteTaggedJpeg(const std::string& path, const QImage& stored,
+                     const std::vector<std::string>& app1Segments) {
+    JpegSamples samples{stored.width(), stored.height(), 3, {}};
+    for (int y = 0; y < stored.height(); ++y) {
+        const uchar* row = stored.constScanLine(y);
+        samples.bytes.insert(samples.bytes.end(), row, row + stored.width() * 3);
+    }
+    WriteJpeg(path, samples, JpegOptions{}, app1Segments);
+}
+
+// The eXIf chunk holds the TIFF structure alone, without the "Exif\0\0" of a JPEG's segment.
+void WriteTaggedPng(const std::string& path, const QImage& stored, const std::string& exif) {
+    SaveWithQt(stored, path, "PNG");
+    WriteFile(path, WithPngChunkAfterHeader(ReadFile(path), "eXIf", exif.substr(6)));
+}
+
+// A picture larger than its client area goes through the DCT-scaled decode and the
+// resampler; one that fits is decoded at its own size straight into the result.
+struct OrientedSize {
+    const char* name;
+    int storedWidth;
+    int storedHeight;
+    int clientSide;
+    Placement asStored;
+    Placement quarterTurned;
+};
+
+const OrientedSize kOrientedSizes[] = {
+    {"AtOwnSize", 96, 64, 1000, {452, 468, 96, 64}, {468, 452, 64, 96}},
+    {"ShrunkThroughDctScaling", 640, 480, 200, {0, 25, 200, 150}, {25, 0, 150, 200}},
+};
+
+void PrintTo(const OrientationCase& orientation, std::ostream* out) {
+    *out << orientation.name;
+}
+
+void PrintTo(const OrientedSize& size, std::ostream* out) {
+    *out << size.name;
+}
+
+using OrientationParam = std::tuple<OrientationCase, OrientedSize>;
+
+class OrientationTest : public ::testing::TestWithParam<OrientationParam> {
+  protected:
+    TemporaryFolder folder_;
+};
+
+TEST_P(OrientationTest, JpegStandsUprightAtItsUprightSize) {
+    const auto& [orientation, size] = GetParam();
+    const std::string path = folder_.File("photo.jpg");
+    WriteTaggedJpeg(path,
+                    QuarterImage(size.storedWidth, size.storedHeight, StoredColours(orientation)),
+                    {ExifWithOrientation(orientation.tag)});
+
+    const FittedPicture fitted = LoadFittedPicture(path, PictureFormat::Jpeg, size.clientSide,
+                                                   size.clientSide, false, true, true);
+
+    const bool turned = TurnsAQuarter(orientation);
+    EXPECT_EQ(fitted.sourceWidth, turned ? size.storedHeight : size.storedWidth);
+    EXPECT_EQ(fitted.sourceHeight, turned ? size.storedWidth : size.storedHeight);
+    const Placement expected = turned ? size.quarterTurned : size.asStored;
+    EXPECT_EQ(fitted.placement, expected);
+    ASSERT_EQ(fitted.image.width, expected.width);
+    ASSERT_EQ(fitted.image.height, expected.height);
+    ExpectQuarters(fitted.image, kUprightColours, kJpegTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, OrientationTest,
+                         ::testing::Combine(::testing::ValuesIn(kOrientations),
+                                            ::testing::ValuesIn(kOrientedSizes)),
+                         [](const ::testing::TestParamInfo<OrientationParam>& caseInfo) {
+                             return std::string(std::get<0>(caseInfo.param).name) +
+                                    std::get<1>(caseInfo.param).name;
+                         });
+
+// The formats that carry an orientation tag, each written with the tag of an Exif block.
+struct TaggedFormat {
+    const char* fileName;
+    PictureFormat format;
+    std::function<void(const std::string& path, const QImage& stored, const std::string& exif)>
+        write;
+};
+
+const TaggedFormat kTaggedFormats[] = {
+    {"photo.jpg", PictureFormat::Jpeg,
+     [](const std::string& path, const QImage& stored, const std::string& exif) {
+         WriteTaggedJpeg(path, stored, {exif});
+     }},
+    {"photo.png", PictureFormat::Png, WriteTaggedPng},
+};
+
+void PrintTo(const TaggedFormat& tagged, std::ostream* out) {
+    *out << tagged.fileName;
+}
+
+class TaggedFileTest : public ::testing::TestWithParam<TaggedFormat> {
+  protected:
+    // A 96 by 64 picture tagged for a quarter turn to the right.
+    std::string WriteTurnedRight() {
+        const std::string path = folder_.File(GetParam().fileName);
+        GetParam().write(path, QuarterImage(96, 64, StoredColours(kQuarterTurnRight)),
+                         ExifWithOrientation(kQuarterTurnRight.tag));
+        return path;
+    }
+
+    FittedPicture Load(const std::string& path, bool autoRotate) {
+        return LoadFittedPicture(path, GetParam().format, 1000, 1000, false, true, autoRotate);
+    }
+
+    TemporaryFolder folder_;
+};
+
+TEST_P(TaggedFileTest, QuarterTurnTagStandsThePictureUpright) {
+    const FittedPicture fitted = Load(WriteTurnedRight(), true);
+    EXPECT_EQ(fitted.sourceWidth, 64);
+    EXPECT_EQ(fitted.sourceHeight, 96);
+    ASSERT_EQ(fitted.image.width, 64);
+    ExpectQuarters(fitted.image, kUprightColours, kJpegTolerance);
+}
+
+TEST_P(TaggedFileTest, WithoutAutoRotateThePictureShowsAsStored) {
+    const FittedPicture fitted = Load(WriteTurnedRight(), false);
+    EXPECT_EQ(fitted.sourceWidth, 96);
+    EXPECT_EQ(fitted.sourceHeight, 64);
+    EXPECT_EQ(fitted.placement, (Placement{452, 468, 96, 64}));
+    ASSERT_EQ(fitted.image.width, 96);
+    ExpectQuarters(fitted.image, StoredColours(kQuarterTurnRight), kJpegTolerance);
+}
+
+// A file still being copied, cut inside its Exif block or in its pixels, fails as any cut
+// file does, with the same text whether the tag would turn it or not.
+TEST_P(TaggedFileTest, FileCutShortFailsAsWithoutATag) {
+    const std::string path = WriteTurnedRight();
+    const std::string whole = ReadFile(path);
+    const std::size_t insideTheExif = whole.find("II*") + 12;
+    for (const std::size_t kept : {insideTheExif, whole.size() / 2, whole.size() - 16}) {
+        SCOPED_TRACE(kept);
+        WriteFile(path, whole.substr(0, kept));
+        std::string texts[2];
+        for (const bool autoRotate : {true, false}) {
+            try {
+                Load(path, autoRotate);
+                ADD_FAILURE() << "no error with autoRotate " << autoRotate;
+            } catch (const BoardError& error) {
+                texts[autoRotate] = error.what();
+            }
+        }
+        EXPECT_NE(texts[0].find(path), std::string::npos) << texts[0];
+        EXPECT_EQ(texts[1], texts[0]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, TaggedFileTest, ::testing::ValuesIn(kTaggedFormats),
+                         [](const ::testing::TestParamInfo<TaggedFormat>& caseInfo) {
+                             return caseInfo.param.format == PictureFormat::Jpeg ? "Jpeg" : "Png";
+                         });
+
+// The Exif block of a JPEG as cameras and damaged files lay it out. A damaged or out-of-range
+// tag never fails the picture: it shows as stored.
+struct ExifLayoutCase {
+    const char* name;
+    std::function<std::vector<std::string>()> app1Segments;
+    bool turned;
+};
+
+std::string ExifWithFirstDirectoryAt(std::uint32_t offset) {
+    std::string exif = ExifWithOrientation(6);
+    for (int i = 0; i < 4; ++i) {
+        exif[6 + 4 + i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+    }
+    return exif;
+}
+
+// A thumbnail directory that says the thumbnail is 0 by 0 pixels and 0 bytes long at offset 0.
+const std::vector<TiffEntry> kEmptyThumbnail = {
+    {0x0100, kTiffLong, 1, 0}, {0x0101, kTiffLong, 1, 0}, {0x0103, kTiffShort, 1, 6},
+    {0x0201, kTiffLong, 1, 0}, {0x0202, kTiffLong, 1, 0},
+};
+
+constexpr std::uint32_t kPastAnyFile = 0x7FFFFFF0;
+
+const ExifLayoutCase kExifLayouts[] = {
+    {"MotorolaByteOrder",
+     [] {
+         return std::vector<std::string>{
+             MakeExif({OrientationEntry(6)}, {}, TiffByteOrder::Motorola)};
+     },
+     true},
+    {"AfterAnXmpPacket",
+     [] {
+         return std::vector<std::string>{
+             std::string("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41), ExifWithOrientation(6)};
+     },
+     true},
+    {"BesideAnEmptyThumbnail",
+     [] { return std::vector<std::string>{MakeExif({OrientationEntry(6)}, kEmptyThumbnail)}; },
+     true},
+    {"OnlyAnEmptyThumbnail", [] { return std::vector<std::string>{MakeExif({}, kEmptyThumbnail)}; },
+     false},
+    {"TagValueBeyondTheEndOfTheFile",
+     [] {
+         return std::vector<std::string>{
+             MakeExif({{kOrientationTag, kTiffShort, 4, kPastAnyFile}})};
+     },
+     false},
+    {"DirectoryBeyondTheEndOfTheFile",
+     [] { return std::vector<std::string>{ExifWithFirstDirectoryAt(kPastAnyFile)}; }, false},
+    {"BlockEndingInsideTheTag",
+     [] { return std::vector<std::string>{ExifWithOrientation(6).substr(0, 6 + 8 + 2 + 8)}; },
+     false},
+    {"TagOfTheWrongType",
+     [] {
+         return std::vector<std::string>{MakeExif({{kOrientationTag, kTiffLong, 1, 6}})};
+     },
+     false},
+    {"TagZero", [] { return std::vector<std::string>{ExifWithOrientation(0)}; }, false},
+    {"TagNine", [] { return std::vector<std::string>{ExifWithOrientation(9)}; }, false},
+    {"BlockWithoutItsHeader",
+     [] { return std::vector<std::string>{ExifWithOrientation(6).substr(6)}; }, false},
+};
+
+void PrintTo(const ExifLayoutCase& layout, std::ostream* out) {
+    *out << layout.name;
+}
+
+class ExifLayoutTest : public ::testing::TestWithParam<ExifLayoutCase> {};
+
+TEST_P(ExifLayoutTest, ShowsUprightOnlyWhenTheTagIsSound) {
+    TemporaryFolder folder;
+    const std::string path = folder.File("photo.jpg");
+    WriteTaggedJpeg(path, QuarterImage(96, 64, StoredColours(kQuarterTurnRight)),
+                    GetParam().app1Segments());
+
+    const FittedPicture fitted = LoadAtOwnSize(path, PictureFormat::Jpeg);
+
+    if (GetParam().turned) {
+        EXPECT_EQ(fitted.sourceWidth, 64);
+        ASSERT_EQ(fitted.image.width, 64);
+        ExpectQuarters(fitted.image, kUprightColours, kJpegTolerance);
+    } else {
+        EXPECT_EQ(fitted.sourceWidth, 96);
+        ASSERT_EQ(fitted.image.width, 96);
+        ExpectQuarters(fitted.image, StoredColours(kQuarterTurnRight), kJpegTolerance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ExifLayoutTest, ::testing::ValuesIn(kExifLayouts),
+                         [](const ::testing::TestParamInfo<ExifLayoutCase>& caseInfo) {
+                             return caseInfo.param.name;
+                         });
+
+// libpng discards an ancillary chunk whose CRC does not match: the picture shows as stored.
+TEST(PngExifChunkTest, ChunkWithABadCrcLeavesThePictureAsStored) {
+    TemporaryFolder folder;
+    const std::string path = folder.File("photo.png");
+    WriteTaggedPng(path, QuarterImage(96, 64, StoredColours(kQuarterTurnRight)),
+                   ExifWithOrientation(kQuarterTurnRight.tag));
+    std::string bytes = ReadFile(path);
+    const std::size_t crc = bytes.find("eXIf") + 4 + (ExifWithOrientation(6).size() - 6);
+    bytes[crc] = static_cast<char>(bytes[crc] ^ 0x5A);
+    WriteFile(path, bytes);
+
+    const FittedPicture fitted = LoadAtOwnSize(path, PictureFormat::Png);
+
+    EXPECT_EQ(fitted.sourceWidth, 96);
+    ExpectQuarters(fitted.image, StoredColours(kQuarterTurnRight), 0);
 }
 
 }  // namespace
