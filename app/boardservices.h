@@ -23,7 +23,6 @@ struct BoardServices {
     TWexUtil& wexUtil;
     // The directory config.ini, ERROR.LOG and the control files live in, ending with "/".
     std::function<std::string()> startDir;
-    ItemPresenter& videoPresenter;
     ItemPresenter& presentationPresenter;
     ItemPresenter& webPagePresenter;
     OverlayPresenter& overlayPresenter;

@@ -23,7 +23,10 @@ inline constexpr const char* kRebootControlFile = "REBOOT.APP";
 // copy is called.
 inline constexpr const char* kProgramFileName = "orvessa";
 
-inline constexpr const char* kVideoNotAvailable = "video playback is not available in this build";
+inline constexpr const char* kVLCNotFound =
+    "Cannot find VLC Media Player ActiveX DLL. Is it installed, does it match the 64/32bit version "
+    "of this program? Dont want VLC - You can use the built in media player by specifying "
+    "UseVLC=0 in the config.ini file";
 inline constexpr const char* kPresentationNotAvailable =
     "presentations are not available in this build";
 inline constexpr const char* kWebPageNotAvailable = "web pages are not available in this build";
@@ -71,6 +74,7 @@ inline constexpr const char* kUsePlaylist = "UsePlaylist";
 inline constexpr const char* kForceFocus = "ForceFocus";
 inline constexpr const char* kRestartOnError = "RestartOnError";
 inline constexpr const char* kNoSound = "NoSound";
+inline constexpr const char* kUseVLC = "UseVLC";
 
 inline constexpr const char* kScheduleUpper = "SCHEDULE";
 inline constexpr const char* kSchedule = "Schedule";

@@ -11,7 +11,7 @@ TMainFrm::TMainFrm(FormFactory& factory, BoardServices& services)
       Image1(factory.CreatePicture()),
       NoFilesLabel(factory.CreateStatusLabel(texts::kLoadingCaption)),
       filepath(factory.CreateHiddenTextField(texts::kFilePathDesignText)),
-      MediaPlayer1(factory.CreateHiddenChild("MediaPlayer1")),
+      MediaPlayer1(factory.CreateMediaPlayer()),
       VideoPanel(factory.CreatePanel({})),
       WebBrowser1(factory.CreateHiddenChild("WebBrowser1")),
       TransparentRichEdit1(factory.CreateHiddenChild("TransparentRichEdit1")),
@@ -29,6 +29,7 @@ TMainFrm::TMainFrm(FormFactory& factory, BoardServices& services)
     NextImageTimer->SetOnTimer([this] { NextImageTimerTimer(); });
     NewFilesTimer->SetOnTimer([this] { Guarded([this] { NewFilesTimerTimer(); }); });
     Schedule->SetOnTimer([this] { Guarded([this] { ScheduleTimer(); }); });
+    MediaPlayer1->SetOnNotify([this] { Guarded([this] { MediaPlayer1Notify(); }); });
     Guarded([this] { FormCreate(); });
 }
 

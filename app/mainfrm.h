@@ -31,6 +31,8 @@ class TMainFrm {
     void NewFilesTimerTimer();
     // Decides from the clock and config.ini whether the board is on or dark.
     void ScheduleTimer();
+    // The built-in player's clip is over: the next item follows at once.
+    void MediaPlayer1Notify();
     // Appends one dated line to ERROR.LOG beside the program; throws when it cannot.
     void WriteLog(const std::string& text);
 
@@ -39,7 +41,7 @@ class TMainFrm {
     std::unique_ptr<StatusLabel> NoFilesLabel;
     FileListing FileListBox;
     std::unique_ptr<TextControl> filepath;
-    std::unique_ptr<Control> MediaPlayer1;
+    std::unique_ptr<MediaPlayer> MediaPlayer1;
     std::unique_ptr<Panel> VideoPanel;
     std::unique_ptr<Control> WebBrowser1;
     std::unique_ptr<Control> TransparentRichEdit1;
@@ -85,6 +87,8 @@ class TMainFrm {
     void OverlayStep();
     // Video and presentation items.
     void VideoEntry(const std::string& path);
+    void PlayWithMediaPlayer(const std::string& path);
+    void ReportVLCNotFound();
     void PresentationEntry(const std::string& path);
     void SetSoundForItem();
     void HandleTickError(const std::exception& error);

@@ -1,4 +1,5 @@
-// The steps every video and every presentation goes through before its player takes it.
+// Video and presentation items: the steps before a player takes them, and the built-in
+// player's end of clip.
 #include "app/boardtexts.h"
 #include "app/mainfrm.h"
 
@@ -10,7 +11,39 @@ void TMainFrm::VideoEntry(const std::string& path) {
     // No schedule decision may interrupt a clip; the clip's end switches it on again.
     Schedule->SetEnabled(false);
     SetSoundForItem();
-    services_.videoPresenter.Present(path);
+    if (ConfigIni->ReadBool(keys::kMain, keys::kUseVLC, false)) {
+        ReportVLCNotFound();
+        return;
+    }
+    PlayWithMediaPlayer(path);
+}
+
+void TMainFrm::PlayWithMediaPlayer(const std::string& path) {
+    VideoPanel->Show();
+    MediaPlayer1->SetDisplay(*VideoPanel);
+    MediaPlayer1->Close();
+    MediaPlayer1->SetFileName(path);
+    MediaPlayer1->Open();
+    // The panel fills the window from its corner, so the clip is stretched over all of it.
+    MediaPlayer1->SetDisplayRect(VideoPanel->GetBounds());
+    MediaPlayer1->Rewind();
+    MediaPlayer1->SetNotify(true);
+    MediaPlayer1->Play();
+}
+
+void TMainFrm::MediaPlayer1Notify() {
+    MediaPlayer1->Close();
+    Schedule->SetEnabled(true);
+    NextImageTimer->SetEnabled(true);
+    NextImageTimerTimer();
+}
+
+void TMainFrm::ReportVLCNotFound() {
+    // This build has no VLC player: the clip is skipped after one interval.
+    NoFilesLabel->SetText(texts::kVLCNotFound);
+    NoFilesLabel->Show();
+    NextImageTimer->SetEnabled(true);
+    Schedule->SetEnabled(true);
 }
 
 void TMainFrm::PresentationEntry(const std::string& path) {

@@ -123,6 +123,7 @@ void TMainFrm::FormClose() {
     if (volumeControlled_) {
         services_.volume.SetMasterVolume(StartVolume);
     }
+    MediaPlayer1->Close();
 }
 
 }  // namespace orvessa

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/mediaplayer.h"
 #include "platform/timer.h"
 
 namespace orvessa {
@@ -31,6 +32,7 @@ class FormFactory {
     virtual std::unique_ptr<PictureControl> CreatePicture() = 0;
     virtual std::unique_ptr<StatusLabel> CreateStatusLabel(const std::string& caption) = 0;
     virtual std::unique_ptr<TextControl> CreateHiddenTextField(const std::string& text) = 0;
+    virtual std::unique_ptr<MediaPlayer> CreateMediaPlayer() = 0;
     virtual std::unique_ptr<Panel> CreatePanel(const PanelDesign& design) = 0;
     // A hidden child that stands where a presenter's surface goes.
     virtual std::unique_ptr<Control> CreateHiddenChild(const std::string& name) = 0;

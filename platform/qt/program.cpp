@@ -63,14 +63,13 @@ int RunBoard(char* programName) {
     PulseVolumeControl volume;
     DesktopScreenSaverSuppressor screenSaver;
     TWexUtil wexUtil(&board);
-    PresenterNotAvailable video(texts::kVideoNotAvailable);
     PresenterNotAvailable presentation(texts::kPresentationNotAvailable);
     PresenterNotAvailable webPage(texts::kWebPageNotAvailable);
     PresenterNotAvailable overlay(texts::kOverlayNotAvailable);
     BoardServices services{
-        board,          clock,        monitors, volume,
-        systemCritical, screenSaver,  wexUtil,  [&wexUtil] { return wexUtil.StartDir(); },
-        video,          presentation, webPage,  overlay};
+        board,          clock,       monitors, volume,
+        systemCritical, screenSaver, wexUtil,  [&wexUtil] { return wexUtil.StartDir(); },
+        presentation,   webPage,     overlay};
 
     // 3: creating the window builds its children and runs the start-up.
     QtFormFactory factory;

@@ -5,6 +5,7 @@
 
 #include "platform/qt/qtcontrols.h"
 #include "platform/qt/qttimer.h"
+#include "presenters/video/gstmediaplayer.h"
 
 namespace orvessa::qt {
 
@@ -25,6 +26,10 @@ std::unique_ptr<StatusLabel> QtFormFactory::CreateStatusLabel(const std::string&
 
 std::unique_ptr<TextControl> QtFormFactory::CreateHiddenTextField(const std::string& text) {
     return std::make_unique<QtTextField>(window_.get(), text);
+}
+
+std::unique_ptr<MediaPlayer> QtFormFactory::CreateMediaPlayer() {
+    return std::make_unique<GstMediaPlayer>(std::make_unique<QtTimer>(0, false));
 }
 
 std::unique_ptr<Panel> QtFormFactory::CreatePanel(const PanelDesign& design) {

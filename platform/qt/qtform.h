@@ -15,6 +15,7 @@ class QtFormFactory : public FormFactory {
     std::unique_ptr<PictureControl> CreatePicture() override;
     std::unique_ptr<StatusLabel> CreateStatusLabel(const std::string& caption) override;
     std::unique_ptr<TextControl> CreateHiddenTextField(const std::string& text) override;
+    std::unique_ptr<MediaPlayer> CreateMediaPlayer() override;
     std::unique_ptr<Panel> CreatePanel(const PanelDesign& design) override;
     std::unique_ptr<Control> CreateHiddenChild(const std::string& name) override;
     std::unique_ptr<Timer> CreateTimer(int32_t interval, bool enabled) override;

@@ -23,6 +23,12 @@ std::unique_ptr<TextControl> SimFormFactory::CreateHiddenTextField(const std::st
     return std::make_unique<SimTextControl>(text, false);
 }
 
+std::unique_ptr<orvessa::MediaPlayer> SimFormFactory::CreateMediaPlayer() {
+    auto player = std::make_unique<SimMediaPlayer>(clock_, clips);
+    mediaPlayer_ = player.get();
+    return player;
+}
+
 std::unique_ptr<Panel> SimFormFactory::CreatePanel(const PanelDesign& design) {
     return std::make_unique<SimPanel>(design.caption);
 }

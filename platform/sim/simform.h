@@ -6,6 +6,7 @@
 
 #include "platform/formfactory.h"
 #include "platform/sim/simcontrols.h"
+#include "platform/sim/simmediaplayer.h"
 #include "platform/sim/virtualclock.h"
 
 namespace orvessa::sim {
@@ -19,15 +20,20 @@ class SimFormFactory : public FormFactory {
     std::unique_ptr<PictureControl> CreatePicture() override;
     std::unique_ptr<StatusLabel> CreateStatusLabel(const std::string& caption) override;
     std::unique_ptr<TextControl> CreateHiddenTextField(const std::string& text) override;
+    std::unique_ptr<orvessa::MediaPlayer> CreateMediaPlayer() override;
     std::unique_ptr<Panel> CreatePanel(const PanelDesign& design) override;
     std::unique_ptr<Control> CreateHiddenChild(const std::string& name) override;
     std::unique_ptr<Timer> CreateTimer(int32_t interval, bool enabled) override;
 
     SimMainWindow& Window() { return *window_; }
+    SimMediaPlayer& MediaPlayer() { return *mediaPlayer_; }
+    // What the media player's clips do.
+    SimClips clips;
 
   private:
     VirtualClock& clock_;
     std::unique_ptr<SimMainWindow> window_;
+    SimMediaPlayer* mediaPlayer_ = nullptr;
 };
 
 }  // namespace orvessa::sim

@@ -91,7 +91,7 @@ TEST_F(ClosingTest, RebootLeavesExactlyOneFreshCopy) {
 class StopSignalTest : public ClosingTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StopSignalTest, RunsTheCloseHandlingAndEnds) {
-    // This build plays no video: the item fails after its sound was set to silent.
+    // A file that is no clip: the item fails after its sound was set to silent.
     images_.Write("a.mp4", "video");
     ASSERT_NO_FATAL_FAILURE(
         StartAndWaitForThePicture("NextImageTimer=500\nNoSound=1\nRestartOnError=0\n"));

@@ -81,7 +81,7 @@ TEST_F(MachineTest, ClosingTheBoardRestoresTheVolumeFoundAtStartUp) {
 TEST_F(MachineTest, NoSoundSilencesVideosUntilTheBoardCloses) {
     PulseAudioDaemon sound(startDir_.Path());
     sound.Pactl({"set-sink-volume", "@DEFAULT_SINK@", "26214"});
-    // This build plays no video: the item fails after its sound was set, and the cycle goes on.
+    // A file that is no clip: the item fails after its sound was set, and the cycle goes on.
     images_.Write("a.mp4", "video");
     ASSERT_NO_FATAL_FAILURE(StartBoardAndWait("NoSound=1\nRestartOnError=0\n"));
     ASSERT_TRUE(WaitUntil([&] {

@@ -51,6 +51,13 @@ std::filesystem::path BoardTest::AddPicture(const std::string& name, uint32_t rg
     return path;
 }
 
+std::string BoardTest::AddClip(const std::string& name, const sim::SimClip& clip) {
+    const std::string path = images.Text() + name;
+    images.Write(name, "clip");
+    factory.clips[path] = clip;
+    return path;
+}
+
 void BoardTest::Start() {
     board = std::make_unique<TMainFrm>(factory, services);
     // The window shows as the message loop starts, unless start-up has already ended it.

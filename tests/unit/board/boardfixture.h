@@ -40,6 +40,9 @@ class BoardTest : public ::testing::Test {
     void WriteConfig(const std::string& mainKeys);
     std::filesystem::path AddPicture(const std::string& name, uint32_t rgb, int width = 64,
                                      int height = 48);
+    // A clip file in the images folder and what the simulated player does with it.
+    std::string AddClip(const std::string& name, const sim::SimClip& clip = {});
+    sim::SimMediaPlayer& Player() { return factory.MediaPlayer(); }
     void Start();
 
     sim::SimPicture& Image1() { return dynamic_cast<sim::SimPicture&>(*board->Image1); }
@@ -68,14 +71,13 @@ class BoardTest : public ::testing::Test {
     TSystemCritical systemCritical{executionState};
     sim::SimScreenSaverSuppressor screenSaver;
     TWexUtil wexUtil{&application};
-    RecordingPresenter video;
     RecordingPresenter presentation;
     RecordingPresenter webPage;
     PresenterNotAvailable overlay{texts::kOverlayNotAvailable};
     BoardServices services{
-        application,    clock,        monitors, volume,
-        systemCritical, screenSaver,  wexUtil,  [this] { return startDir.Text(); },
-        video,          presentation, webPage,  overlay};
+        application,    clock,       monitors, volume,
+        systemCritical, screenSaver, wexUtil,  [this] { return startDir.Text(); },
+        presentation,   webPage,     overlay};
     sim::SimFormFactory factory{clock};
     std::unique_ptr<TMainFrm> board;
 

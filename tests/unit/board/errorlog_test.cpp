@@ -71,21 +71,21 @@ TEST_F(ErrorLogTest, TheRestartDecisionIsReadAtEachError) {
 }
 
 TEST_F(ErrorLogTest, AMultiLineOrWrappedMessageContinuesOnLinesWithoutADate) {
-    images.Write("a.mp4", "video");
-    video.failWith = "the clip cannot open\nthe device said no";
-    video.innerError = "codec missing";
+    images.Write("a.ppt", "slides");
+    presentation.failWith = "the presentation cannot open\nthe server said no";
+    presentation.innerError = "filter missing";
     WriteConfig("RestartOnError=0\n");
     Start();
     Advance(5000);
-    EXPECT_EQ(ReadLog(), std::string(kToday) +
-                             ",the clip cannot open\r\nthe device said no\r\ncodec missing\r\n" +
-                             kToday + ",On Item: " + images.Text() + "a.mp4\r\n");
+    EXPECT_EQ(ReadLog(),
+              std::string(kToday) +
+                  ",the presentation cannot open\r\nthe server said no\r\nfilter missing\r\n" +
+                  kToday + ",On Item: " + images.Text() + "a.ppt\r\n");
 }
 
 TEST_F(ErrorLogTest, LinesAreAppendedToAnExistingLog) {
     startDir.Write("ERROR.LOG", "earlier,line\r\n");
-    images.Write("a.mp4", "video");
-    video.failWith = "broken";
+    AddClip("a.mp4", sim::SimClip::FailingToOpen("broken"));
     WriteConfig("RestartOnError=0\n");
     Start();
     Advance(5000);
@@ -94,8 +94,7 @@ TEST_F(ErrorLogTest, LinesAreAppendedToAnExistingLog) {
 
 TEST_F(ErrorLogTest, ALogThatCannotBeWrittenIsReportedAfterTheDecision) {
     std::filesystem::create_directory(startDir.Path() / "ERROR.LOG");
-    images.Write("a.mp4", "video");
-    video.failWith = "broken";
+    AddClip("a.mp4", sim::SimClip::FailingToOpen("broken"));
     WriteConfig("RestartOnError=0\n");
     Start();
     Advance(5000);
@@ -107,8 +106,7 @@ TEST_F(ErrorLogTest, ALogThatCannotBeWrittenIsReportedAfterTheDecision) {
 TEST_F(ErrorLogTest, ALogThatCannotBeWrittenStillRestartsWithoutABox) {
     InstallRecordingProgramFile();
     std::filesystem::create_directory(startDir.Path() / "ERROR.LOG");
-    images.Write("a.mp4", "video");
-    video.failWith = "broken";
+    AddClip("a.mp4", sim::SimClip::FailingToOpen("broken"));
     WriteConfig("");
     Start();
     Advance(5000);
@@ -132,10 +130,10 @@ TEST_F(ErrorLogTest, AnErrorBeforeTheFirstEntryLogsOneLineAndReportsTheLookup) {
 TEST_F(ErrorLogTest, AListingThatShrinksWhileTheTickHandlesMessagesFailsTheItemLookup) {
     AddPicture("a.png", 0xFF0000);
     AddPicture("b.png", 0x00FF00);
-    images.Write("c.mp4", "video");
-    video.failWith = "broken";
+    images.Write("c.ppt", "slides");
+    presentation.failWith = "broken";
     // A refresh that has lost two files runs in the messages the failed tick handles.
-    video.whilePresenting = [this] {
+    presentation.whilePresenting = [this] {
         clock.Post([this] {
             std::filesystem::remove(images.Path() / "a.png");
             std::filesystem::remove(images.Path() / "b.png");
@@ -152,8 +150,7 @@ TEST_F(ErrorLogTest, AListingThatShrinksWhileTheTickHandlesMessagesFailsTheItemL
 }
 
 TEST_F(ErrorLogTest, WithoutProgramFileTheRestartOnlyEndsTheBoard) {
-    images.Write("a.mp4", "video");
-    video.failWith = "broken";
+    AddClip("a.mp4", sim::SimClip::FailingToOpen("broken"));
     WriteConfig("");
     Start();
     Advance(5000);

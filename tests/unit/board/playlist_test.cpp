@@ -423,8 +423,7 @@ TEST_F(PlaylistTest, AnIdleWalkEndingOnAnItemOfDurationZeroSearchesAgainAtSchedu
 
 TEST_F(PlaylistTest, AFailedItemIsSelectedAgainWhenTheBoardResumes) {
     AddPictures({"a.png"});
-    images.Write("clip.mp4", "video");
-    video.failWith = "the clip cannot be opened";
+    AddClip("clip.mp4", sim::SimClip::FailingToOpen("the clip cannot be opened"));
     StartPlaylist("[Item1]\nFileName=a.png\nduration=1000\n[Item2]\nFileName=clip.mp4\n",
                   "RestartOnError=0\n");
     ASSERT_EQ(NextTick().name, "a.png");

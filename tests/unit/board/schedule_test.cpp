@@ -7,7 +7,7 @@ namespace orvessa::testing {
 namespace {
 
 class ScheduleTest : public BoardTest {
-protected:
+  protected:
     // Moves the virtual clock so that the next schedule tick happens at `moment`, and runs it.
     void ScheduleTickAt(TDateTime moment) {
         const int64_t wait = clock.DueAt(*board->Schedule) - clock.ElapsedMs();
@@ -76,8 +76,8 @@ TEST_F(ScheduleTest, MondayHoursIncludeBothEnds) {
         bool dark;
     };
     const Case cases[] = {
-        {7, 59, 59, 999, true}, {8, 0, 0, 0, false},   {12, 0, 0, 0, false},
-        {17, 30, 0, 0, false},  {17, 30, 0, 1, true},  {23, 0, 0, 0, true},
+        {7, 59, 59, 999, true}, {8, 0, 0, 0, false},  {12, 0, 0, 0, false},
+        {17, 30, 0, 0, false},  {17, 30, 0, 1, true}, {23, 0, 0, 0, true},
     };
     StartWithPictures(std::string("[MAIN]\nImagesFolder=") + images.Text() + "\n" + kMondayHours);
     for (const Case& c : cases) {
@@ -145,8 +145,9 @@ TEST_F(ScheduleTest, HolidaysKeepTheBoardDarkAllDay) {
 
 TEST_F(ScheduleTest, AHolidayThatIsNotADateFailsEveryTickUntilCorrected) {
     const std::string folder = std::string("[MAIN]\nImagesFolder=") + images.Text() + "\n";
-    StartWithPictures(folder + "[SCHEDULE]\nEnableSchedule=1\n[HOLIDAYS]\nxmas=12/25/2026\n"
-                               "party=next friday\n");
+    StartWithPictures(folder +
+                      "[SCHEDULE]\nEnableSchedule=1\n[HOLIDAYS]\nxmas=12/25/2026\n"
+                      "party=next friday\n");
     Advance(5000);
     ASSERT_TRUE(board->NextImageTimer->Enabled());
     Advance(5000 * 6);
@@ -187,17 +188,21 @@ TEST_F(ScheduleTest, TheCycleResumesWhereItStoppedOneIntervalAfterTheBoardComesO
 }
 
 TEST_F(ScheduleTest, NoDecisionIsMadeWhileAVideoPlays) {
-    images.Write("a.mp4", "video");
-    const std::string folder = std::string("[MAIN]\nImagesFolder=") + images.Text() + "\n";
+    AddClip("a.mp4", sim::SimClip::EndingAfter(65000));
+    AddPicture("b.png", 0x00FF00);
+    const std::string folder =
+        std::string("[MAIN]\nImagesFolder=") + images.Text() + "\nNextImageTimer=60000\n";
     WriteConfig(folder);
     Start();
-    Advance(5000);
-    ASSERT_EQ(video.shown.size(), 1u);
+    Advance(60000);
+    ASSERT_TRUE(Player().Playing());
     EXPECT_FALSE(board->Schedule->Enabled());
     WriteConfig(folder + "[SCHEDULE]\nEnableSchedule=1\nTueOff=00:00\n");
     Advance(60000);
     EXPECT_FALSE(Dark()) << "the clip is not interrupted";
-    board->Schedule->SetEnabled(true);
+    Advance(5000);
+    EXPECT_EQ(ShownName(), "b.png") << "the clip has ended and the next item followed";
+    EXPECT_FALSE(Dark());
     Advance(10000);
     EXPECT_TRUE(Dark()) << "the first schedule tick after the clip decides";
 }

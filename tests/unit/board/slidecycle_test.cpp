@@ -98,14 +98,15 @@ TEST_F(SlideCycleTest, UnsupportedEntriesAreReportedAndPassedAfterOneInterval) {
 }
 
 TEST_F(SlideCycleTest, ExtensionsAreDispatchedWithoutRegardToCase) {
-    images.Write("clip.Mp4", "video");
+    const std::string clip = AddClip("clip.Mp4", sim::SimClip::Endless());
     images.Write("deck.pPtX", "slides");
     images.Write("site.url", "[InternetShortcut]\nURL=http://localhost/\n");
     AddPicture("Photo.Jpg", 0xFF0000);
     WriteConfig("");
     Start();
     Advance(5000);
-    EXPECT_EQ(video.shown, (std::vector<std::string>{images.Text() + "clip.Mp4"}));
+    EXPECT_EQ(Player().FileName(), clip);
+    EXPECT_TRUE(Player().Playing());
     EXPECT_FALSE(board->NextImageTimer->Enabled()) << "a video leaves the cycle to its player";
     board->NextImageTimer->SetEnabled(true);
     Advance(5000);
@@ -154,8 +155,7 @@ TEST_F(SlideCycleTest, AFailingItemIsCaughtAndTheBoardKeepsRunning) {
     AddPicture("a.png", 0xFF0000);
     // PNG contents under a JPEG name: the JPEG decoder refuses them.
     std::filesystem::copy_file(images.Path() / "a.png", images.Path() / "b.jpg");
-    images.Write("c.mp4", "video");
-    video.failWith = "the video device cannot open";
+    AddClip("c.mp4", sim::SimClip::FailingToOpen("the video device cannot open"));
     WriteConfig("RestartOnError=0\n");
     Start();
     Advance(5000);
