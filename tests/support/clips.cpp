@@ -1,16 +1,11 @@
 #include "tests/support/clips.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/e2e/support/childprocess.h"
 
 namespace orvessa::testing {
 
@@ -69,38 +64,9 @@ void RunFfmpeg(const std::vector<std::string>& inputs, const std::filesystem::pa
     const std::vector<std::string> codecs = CodecArguments(path);
     arguments.insert(arguments.end(), codecs.begin(), codecs.end());
     arguments.push_back(path.string());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-
-    int output[2];
-    if (pipe2(output, O_CLOEXEC) != 0) {
-        throw std::runtime_error("cannot create a pipe for ffmpeg");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
-    pid_t pid = -1;
-    const int error = posix_spawnp(&pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-    std::string printed;
-    char buffer[4096];
-    for (ssize_t count = 0; error == 0 && (count = read(output[0], buffer, sizeof buffer)) > 0;) {
-        printed.append(buffer, static_cast<size_t>(count));
-    }
-    close(output[0]);
-    if (error != 0) {
-        throw std::runtime_error("cannot start ffmpeg");
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("ffmpeg could not write " + path.string() + ":\n" + printed);
+    const e2e::ProgramResult result = e2e::RunProgram(arguments, e2e::Inherited({"PATH"}));
+    if (result.exitCode != 0) {
+        throw std::runtime_error("ffmpeg could not write " + path.string() + ":\n" + result.output);
     }
 }
 
