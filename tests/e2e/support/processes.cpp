@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -18,6 +21,10 @@ namespace orvessa::e2e {
 namespace {
 
 constexpr int kDisplayFd = 3;
+
+// A child the program forks (the session bus's autolauncher, the media framework's plugin
+// scanner) runs the program's file until its exec, a few milliseconds later: it is no board.
+constexpr std::chrono::milliseconds kForkToExecWindow{100};
 
 std::vector<char*> Argv(std::vector<std::string>& arguments) {
     std::vector<char*> argv;
@@ -50,6 +57,29 @@ std::string ReadDisplayNumber(int fd) {
         number.push_back(c);
     }
     return number;
+}
+
+std::vector<pid_t> ProcessesWithProgramFile(const std::filesystem::path& program) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::error_code ignored;
+        if (std::filesystem::read_symlink(entry.path() / "exe", ignored) != program) {
+            continue;
+        }
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z') {
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+    }
+    return found;
 }
 
 }  // namespace
@@ -148,26 +178,17 @@ void BoardProcess::Stop() {
 }
 
 std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program) {
-    std::vector<pid_t> found;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        std::error_code ignored;
-        if (std::filesystem::read_symlink(entry.path() / "exe", ignored) != program) {
-            continue;
-        }
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        const size_t close = line.rfind(')');
-        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z') {
-            found.push_back(static_cast<pid_t>(std::stol(name)));
-        }
+    const std::vector<pid_t> first = ProcessesWithProgramFile(program);
+    if (first.empty()) {
+        return first;
     }
-    return found;
+    std::this_thread::sleep_for(kForkToExecWindow);
+    const std::vector<pid_t> second = ProcessesWithProgramFile(program);
+    std::vector<pid_t> lasting;
+    std::copy_if(first.begin(), first.end(), std::back_inserter(lasting), [&](pid_t pid) {
+        return std::find(second.begin(), second.end(), pid) != second.end();
+    });
+    return lasting;
 }
 
 std::filesystem::path ProgramFile() {

@@ -54,7 +54,7 @@ class BoardProcess {
     pid_t pid_ = -1;
 };
 
-// Processes (not zombies) whose program file is `program`.
+// Processes (not zombies) that run `program` and go on running it for a moment.
 std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program);
 
 // Where the build put the program file.
