@@ -146,13 +146,14 @@ double GStreamerPreroll(const std::string& path) {
     return PrerollMilliseconds(PlaybinIntoFakeSinks(path, false), start);
 }
 
-// For information: GStreamer alone drawing the first frame through the player's video output,
-// into a window the sink makes itself. What it costs beyond the preroll is converting the frame
-// into fresh shared memory and the X server reading it.
+// For information: GStreamer alone drawing the first frame with its own X sink, into a window
+// the sink makes itself. Beyond the preroll it converts the frame into fresh shared memory,
+// which the X server then maps on first use: the cost our painter's lasting image avoids.
 double GStreamerFirstFrameDrawn(const std::string& path) {
     const Clock::time_point start = Clock::now();
-    GstElement* output =
-        gst_parse_bin_from_description(orvessa::GstMediaPlayer::kVideoOutput, TRUE, nullptr);
+    GstElement* output = gst_parse_bin_from_description(
+        "videoconvert n-threads=0 ! videoscale ! ximagesink force-aspect-ratio=false", TRUE,
+        nullptr);
     return PrerollMilliseconds(Playbin(path, output, false), start);
 }
 
@@ -259,8 +260,8 @@ int main() {
         "  warm:                             %6.1f ms  (goal <= %.0f ms: %s)\n"
         "  GStreamer's own preroll:          %6.1f ms\n"
         "  ours / preroll:                   %6.2fx    (goal <= %.1fx: %s)\n"
-        "  GStreamer drawing it alone:       %6.1f ms  (the same video output, its own window)\n"
-        "  ours / GStreamer drawing alone:   %6.2fx    (for information)\n",
+        "  GStreamer's ximagesink alone:     %6.1f ms  (its own window)\n"
+        "  ours / ximagesink alone:          %6.2fx    (for information)\n",
         kWidth, kHeight, kWidth, kHeight, kRuns, coldFirstFrame, ourMedian, kMaxFirstFrameMs,
         Verdict(fastEnough), referenceMedian, ofPreroll, kMaxOfPreroll, Verdict(closeToPreroll),
         drawnMedian, ourMedian / drawnMedian);

@@ -1,10 +1,11 @@
 #include "presenters/video/gstmediaplayer.h"
 
+#include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
-#include <gst/video/videooverlay.h>
 
 #include <QMetaObject>
+#include <algorithm>
 #include <utility>
 
 #include "platform/boarderror.h"
@@ -68,6 +69,22 @@ GstElement* MakeVideoBin() {
 
 }  // namespace
 
+struct GstFrameHandler {
+    static GstFlowReturn OnPreroll(GstAppSink* sink, gpointer player) {
+        return Draw(gst_app_sink_pull_preroll(sink), player);
+    }
+    static GstFlowReturn OnFrame(GstAppSink* sink, gpointer player) {
+        return Draw(gst_app_sink_pull_sample(sink), player);
+    }
+    static GstFlowReturn Draw(GstSample* sample, gpointer player) {
+        if (sample != nullptr) {
+            static_cast<GstMediaPlayer*>(player)->DrawFrame(sample);
+            gst_sample_unref(sample);
+        }
+        return GST_FLOW_OK;
+    }
+};
+
 struct GstBusHandler {
     static GstBusSyncReply OnMessage(GstBus*, GstMessage* message, gpointer player) {
         return static_cast<GstMediaPlayer*>(player)->OnBusMessage(message) ? GST_BUS_PASS
@@ -103,6 +120,7 @@ void GstMediaPlayer::Close() {
     }
     watch_.Stop();
     DestroyPipeline();
+    painter_.Detach();
     // Whatever the old pipeline posted before it stopped now belongs to an earlier playback.
     ++playback_;
     notifying_ = false;
@@ -131,6 +149,7 @@ void GstMediaPlayer::Open() {
         }
     } catch (const BoardError&) {
         DestroyPipeline();
+        painter_.Detach();
         clipSize_ = {};
         surface.hide();
         throw;
@@ -204,12 +223,17 @@ VideoSurface& GstMediaPlayer::Surface() {
 
 void GstMediaPlayer::BuildPipeline(WId window) {
     const std::string uri = FileUri(fileName_);
+    painter_.SetWindow(static_cast<uint32_t>(window));
     pipeline_ = MakeElement("playbin");
     GstElement* videoBin = MakeVideoBin();
     videoSink_ = gst_bin_get_by_name(GST_BIN(videoBin), "sink");
     // The pipeline holds the sink from here on; the pointer stays valid as long as it.
     gst_object_unref(videoSink_);
-    gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(videoSink_), window);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_preroll = &GstFrameHandler::OnPreroll;
+    callbacks.new_sample = &GstFrameHandler::OnFrame;
+    gst_app_sink_set_callbacks(GST_APP_SINK(videoSink_), &callbacks, this, nullptr);
+    FollowSurfaceSize();
     g_object_set(pipeline_, "uri", uri.c_str(), "video-sink", videoBin, "flags",
                  kPlayVideo | kPlayAudio | kPlaySoftVolume | kPlayNativeVideo, nullptr);
     failed_ = false;
@@ -317,18 +341,40 @@ QRect GstMediaPlayer::SurfaceGeometry() const {
 }
 
 void GstMediaPlayer::FollowSurfaceSize() {
-    // The sink reads the window's new size from the server, and videoscale asks it for its
-    // frame size again before the next frame.
+    // The painter's connection must find the window at its new size and mapping.
     surface_->SyncWithServer();
-    gst_video_overlay_expose(GST_VIDEO_OVERLAY(videoSink_));
+    const qreal scale = surface_->devicePixelRatioF();
+    const QSize size = surface_->size();
+    GstCaps* caps =
+        gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT,
+                            std::max(1, qRound(size.width() * scale)), "height", G_TYPE_INT,
+                            std::max(1, qRound(size.height() * scale)), nullptr);
+    gst_app_sink_set_caps(GST_APP_SINK(videoSink_), caps);
+    gst_caps_unref(caps);
+    // videoscale asks the sink for its frame size again before the next frame.
     GstPad* pad = gst_element_get_static_pad(videoSink_, "sink");
     gst_pad_push_event(pad, gst_event_new_reconfigure());
     gst_object_unref(pad);
 }
 
+void GstMediaPlayer::DrawFrame(GstSample* sample) {
+    GstVideoInfo info;
+    GstCaps* caps = gst_sample_get_caps(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstVideoFrame frame;
+    if (caps == nullptr || buffer == nullptr || !gst_video_info_from_caps(&info, caps) ||
+        !gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) {
+        return;
+    }
+    painter_.Paint(static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+                   GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), GST_VIDEO_FRAME_WIDTH(&frame),
+                   GST_VIDEO_FRAME_HEIGHT(&frame));
+    gst_video_frame_unmap(&frame);
+}
+
 void GstMediaPlayer::SurfaceExposed() {
-    if (videoSink_ != nullptr) {
-        gst_video_overlay_expose(GST_VIDEO_OVERLAY(videoSink_));
+    if (pipeline_ != nullptr) {
+        painter_.Repaint();
     }
 }
 

@@ -12,30 +12,31 @@
 #include "platform/mediaplayer.h"
 #include "platform/playbackwatch.h"
 #include "platform/timer.h"
+#include "presenters/video/framepainter.h"
 #include "presenters/video/videosurface.h"
 
 // GStreamer's own declarations of its types; its headers stay out of the player's users.
 typedef struct _GstElement GstElement;
 typedef struct _GstMessage GstMessage;
+typedef struct _GstSample GstSample;
 
 namespace orvessa {
 
-// The built-in media player on GStreamer's playbin. Each Open builds a fresh pipeline that
-// draws through its own X connection into a native child window of the display window; Close
-// takes it down. Everything here runs on the window's thread except the bus handler, which
-// only posts notices to that thread.
+// The built-in media player on GStreamer's playbin. Each Open builds a fresh pipeline whose
+// frames the painter draws into a native child window of the display window; Close takes it
+// down. Everything here runs on the window's thread except the bus handler, which only posts
+// notices to that thread, and the frame handler, which only draws.
 class GstMediaPlayer : public MediaPlayer {
   public:
     // Long enough for a clip on a slow share; a clip that takes longer is reported as failed.
     static constexpr int kOpenLimitSeconds = 10;
-    // The video output of every pipeline. ximagesink cannot scale, and it asks for frames of
-    // its window's size: videoscale makes them so, whatever the clip's proportions.
-    // (xvimagesink would scale, but Xvfb and many drivers offer it no adaptor.) Converting a
-    // full-screen frame on every core brings a clip's first frame sooner. The surface passes
-    // Qt's exposes on, so the sink needs no event thread of its own.
+    // The video output of every pipeline: frames are converted and scaled to the surface's
+    // size, whatever the clip's proportions, then handed to the painter at their time. Late
+    // frames are dropped as a video sink would. Converting a full-screen frame on every core
+    // brings a clip's first frame sooner.
     static constexpr const char* kVideoOutput =
         "videoconvert n-threads=0 ! videoscale add-borders=false ! "
-        "ximagesink name=sink force-aspect-ratio=false handle-events=false";
+        "appsink name=sink qos=true max-lateness=20000000";
 
     // watchTimer drives the watch that ends a playback which stops making progress.
     explicit GstMediaPlayer(std::unique_ptr<Timer> watchTimer);
@@ -55,6 +56,7 @@ class GstMediaPlayer : public MediaPlayer {
 
   private:
     friend struct GstBusHandler;
+    friend struct GstFrameHandler;
 
     // Runs on whichever thread posts the message; true keeps it on the bus for a waiting Open
     // or Rewind.
@@ -74,7 +76,10 @@ class GstMediaPlayer : public MediaPlayer {
     // Width or height 0 in the display rectangle: the clip is shown at its own size.
     bool OwnSize() const;
     QRect SurfaceGeometry() const;
+    // Asks the video output for frames of the surface's size.
     void FollowSurfaceSize();
+    // Runs on a streaming thread.
+    void DrawFrame(GstSample* sample);
     void SurfaceExposed();
     int64_t Position() const;
     // Called from any thread: the window's thread gets the notice later.
@@ -83,10 +88,11 @@ class GstMediaPlayer : public MediaPlayer {
 
     QPointer<QWidget> display_;
     QPointer<VideoSurface> surface_;
+    FramePainter painter_;
     Bounds rect_;
     std::string fileName_;
     GstElement* pipeline_ = nullptr;
-    // The ximagesink inside the pipeline's video bin; the pipeline holds it.
+    // The appsink inside the pipeline's video bin; the pipeline holds it.
     GstElement* videoSink_ = nullptr;
     // Known once a clip with video has prerolled.
     QSize clipSize_;

@@ -6,8 +6,8 @@
 
 namespace orvessa {
 
-// The native child window GStreamer draws a clip into. Qt never paints it: between the
-// sink's frames it shows what the X server last drew there.
+// The native child window a clip's frames are drawn into. Qt never paints it: between frames
+// it shows what the X server last drew there.
 class VideoSurface : public QWidget {
   public:
     // onExposed runs whenever the window needs its picture again (mapped, uncovered,
@@ -19,11 +19,11 @@ class VideoSurface : public QWidget {
 
     QPaintEngine* paintEngine() const override { return nullptr; }
 
-    // The window's X id, for another X connection (the video sink's) to draw into. The X server
+    // The window's X id, for another X connection (the frame painter's) to draw into. The X server
     // has the window, its size and its mapping when this returns.
     WId NativeWindow();
     // Waits until the X server has carried out what Qt asked of this window so far, so that
-    // the sink's own connection sees the window as it now is.
+    // the painter's own connection sees the window as it now is.
     void SyncWithServer();
 
   protected:

@@ -84,7 +84,8 @@ std::vector<pid_t> ProcessesWithProgramFile(const std::filesystem::path& program
 
 }  // namespace
 
-XvfbServer::XvfbServer(const std::vector<std::string>& screens) {
+XvfbServer::XvfbServer(const std::vector<std::string>& screens,
+                       const std::vector<std::string>& moreArguments) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         throw std::runtime_error("cannot create a pipe for Xvfb");
@@ -97,6 +98,7 @@ XvfbServer::XvfbServer(const std::vector<std::string>& screens) {
     for (size_t i = 0; i < screens.size(); ++i) {
         arguments.insert(arguments.end(), {"-screen", std::to_string(i), screens[i]});
     }
+    arguments.insert(arguments.end(), moreArguments.begin(), moreArguments.end());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], kDisplayFd);

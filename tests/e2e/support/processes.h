@@ -17,7 +17,9 @@ class XvfbServer {
   public:
     // Each screen is "WIDTHxHEIGHTxDEPTH"; several screens make one desktop of several
     // monitors. The root window is white, so that the board's black window stands out.
-    explicit XvfbServer(const std::vector<std::string>& screens = {"1920x1080x24"});
+    // moreArguments go to Xvfb as they are (for example "-extension", "MIT-SHM").
+    explicit XvfbServer(const std::vector<std::string>& screens = {"1920x1080x24"},
+                        const std::vector<std::string>& moreArguments = {});
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
