@@ -268,6 +268,59 @@ TEST_F(GstMediaPlayerTest, AClipWithoutPictureNotifiesAndLeavesTheDisplayAlone) 
     EXPECT_TRUE(WholeScreenIs(kBlack));
 }
 
+struct AwkwardCase {
+    const char* name;
+    void (*write)(const std::filesystem::path& path);
+    // Otherwise it may also fail to open.
+    bool plays;
+};
+
+class AwkwardClipTest : public GstMediaPlayerTest,
+                        public ::testing::WithParamInterface<AwkwardCase> {};
+
+// Each clip either fails to open, with a text, or ends with one notice, its last frame still
+// shown; the player then opens the next clip as usual.
+TEST_P(AwkwardClipTest, EndsOrFailsAndTheNextClipOpens) {
+    const std::filesystem::path path = clips_.Path() / "awkward.mp4";
+    GetParam().write(path);
+    try {
+        Start(path);
+        EXPECT_TRUE(WaitProcessing([this] { return notices_ == 1; }, kClipLength + kNoticeSlack))
+            << "the clip ends";
+        if (GetParam().plays) {
+            EXPECT_TRUE(WaitProcessing([this] { return WholeScreenIs(kRed); }))
+                << "its last frame covers the display";
+        }
+    } catch (const BoardError& error) {
+        EXPECT_FALSE(GetParam().plays) << error.what();
+        EXPECT_STRNE(error.what(), "");
+    }
+    player_.SetFileName(Clip("next.mp4", kBlue).string());
+    player_.Open();
+    EXPECT_TRUE(WaitProcessing([this] { return WholeScreenIs(kBlue); })) << "the next clip opens";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, AwkwardClipTest,
+    ::testing::Values(AwkwardCase{"OneFrame",
+                                  [](const std::filesystem::path& path) {
+                                      WriteSolidClip(path, 320, 240, kRed, 0.04);
+                                  },
+                                  true},
+                      AwkwardCase{"FourTimesTheDisplay",
+                                  [](const std::filesystem::path& path) {
+                                      WriteSolidClip(path, 3840, 2160, kRed, 0.5);
+                                  },
+                                  true},
+                      AwkwardCase{"CutOffHalfway",
+                                  [](const std::filesystem::path& path) {
+                                      WriteSolidClip(path, 320, 240, kRed, 1.0);
+                                      std::filesystem::resize_file(
+                                          path, std::filesystem::file_size(path) / 2);
+                                  },
+                                  false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 struct UnplayableCase {
     const char* name;
     // nullptr: the file does not exist.
