@@ -1,9 +1,9 @@
-// How fast a clip shows and what playing it costs, on a 1920x1080 display of our own. First
-// frame: from asking for a clip (Open, Rewind, Play; the file shown before, so warm) to its
-// first frame on screen, against GStreamer's own preroll of the same file in the same run (a
-// playbin into fakesinks brought to PAUSED). Playback: the share of one core the process uses
-// while a 1080p30 H.264 clip plays over the whole display, against GStreamer decoding the same
-// clip in real time into fakesinks. Ratios, not times, are the result.
+// How fast a clip shows and what playing it costs, on a 1920x1080 display and a sound server of
+// our own. First frame: from asking for a clip (Open, Rewind, Play; the file shown before, so
+// warm) to its first frame on screen, against GStreamer's own preroll of the same file in the
+// same run (a playbin into fakesinks brought to PAUSED). Playback: the share of one core the
+// process uses while a 1080p30 H.264 clip plays over the whole display, against GStreamer
+// decoding the same clip in real time into fakesinks. Ratios, not times, are the result.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,6 +27,7 @@
 #include "platform/qt/qttimer.h"
 #include "presenters/video/gstmediaplayer.h"
 #include "tests/e2e/support/processes.h"
+#include "tests/e2e/support/pulseaudiodaemon.h"
 #include "tests/support/clips.h"
 #include "tests/support/tempfolder.h"
 
@@ -209,6 +210,11 @@ CpuUse GStreamerPlayback(const std::string& path) {
 int main() {
     orvessa::e2e::XvfbServer xvfb({"1920x1080x24"});
     setenv("DISPLAY", xvfb.Display().c_str(), 1);
+    // A sound server of our own, as every desktop runs one: the clips' sound goes there.
+    orvessa::testing::TempFolder runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    unsetenv("PULSE_SERVER");
+    const orvessa::e2e::PulseAudioDaemon sound(runtime.Path());
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     int argc = 1;
     char name[] = "video_playback_bench";
@@ -270,7 +276,7 @@ int main() {
     player.Close();
     const CpuUse decodeOnly = GStreamerPlayback(clip);
     std::printf(
-        "\nPlayback of the %.0f s clip over the whole display (sound to the default output)\n"
+        "\nPlayback of the %.0f s clip over the whole display (sound to the sound server)\n"
         "  ours:                       %5.1f%% of one core over %.1f s\n"
         "  GStreamer decoding alone:   %5.1f%% of one core over %.1f s\n"
         "  ours / decoding alone:      %5.2fx (for information: converting and drawing "
