@@ -23,6 +23,7 @@ TMainFrm::TMainFrm(FormFactory& factory, BoardServices& services)
       NextImageTimer(factory.CreateTimer(5000, false)),
       WBScroll(factory.CreateTimer(40, false)),
       Schedule(factory.CreateTimer(10000, true)),
+      factory_(factory),
       services_(services),
       application_(services.application) {
     // The slide tick guards itself; every other handler reports what escapes it.

@@ -33,6 +33,8 @@ class TMainFrm {
     void ScheduleTimer();
     // The built-in player's clip is over: the next item follows at once.
     void MediaPlayer1Notify();
+    // VLC's clip is over: the control goes and the next item follows at once.
+    void OnMediaPlayerEndReached();
     // Appends one dated line to ERROR.LOG beside the program; throws when it cannot.
     void WriteLog(const std::string& text);
 
@@ -55,6 +57,8 @@ class TMainFrm {
     std::unique_ptr<Timer> WBScroll;
     std::unique_ptr<Timer> Schedule;
 
+    // Empty until the first VLC clip, then kept for the run.
+    std::unique_ptr<orvessa::VLCPlayer> VLCPlayer;
     std::unique_ptr<TIniFile> ConfigIni;
     std::unique_ptr<TIniFile> PlaylistIni;
     // Zero until start-up sets -1, as a program-wide integer starts.
@@ -88,6 +92,7 @@ class TMainFrm {
     // Video and presentation items.
     void VideoEntry(const std::string& path);
     void PlayWithMediaPlayer(const std::string& path);
+    void PlayVLC(int top, int left, int width, int height, const std::string& videofile);
     void ReportVLCNotFound();
     void PresentationEntry(const std::string& path);
     void SetSoundForItem();
@@ -101,6 +106,7 @@ class TMainFrm {
     void ReportError(const std::string& text);
     bool CloseQuery();
 
+    FormFactory& factory_;
     BoardServices& services_;
     Application& application_;
     // False when the master volume could not be read at start-up: the board then runs

@@ -2,6 +2,7 @@
 // player's end of clip.
 #include "app/boardtexts.h"
 #include "app/mainfrm.h"
+#include "platform/fileurl.h"
 
 namespace orvessa {
 
@@ -12,7 +13,8 @@ void TMainFrm::VideoEntry(const std::string& path) {
     Schedule->SetEnabled(false);
     SetSoundForItem();
     if (ConfigIni->ReadBool(keys::kMain, keys::kUseVLC, false)) {
-        ReportVLCNotFound();
+        const Bounds window = MainFrm.GetBounds();
+        PlayVLC(0, 0, window.width, window.height, path);
         return;
     }
     PlayWithMediaPlayer(path);
@@ -38,8 +40,35 @@ void TMainFrm::MediaPlayer1Notify() {
     NextImageTimerTimer();
 }
 
+void TMainFrm::PlayVLC(int top, int left, int width, int height, const std::string& videofile) {
+    if (!factory_.VLCFound()) {
+        ReportVLCNotFound();
+        return;
+    }
+    if (!VLCPlayer) {
+        VLCPlayer = factory_.CreateVLCPlayer();
+    }
+    VLCPlayer->SetBranding(false);
+    VLCPlayer->SetToolbar(false);
+    VLCPlayer->SetBounds({left, top, width, height});
+    VLCPlayer->Show();
+    VLCPlayer->SetOnMediaPlayerEndReached(
+        [this] { Guarded([this] { OnMediaPlayerEndReached(); }); });
+    VLCPlayer->PlaylistStop();
+    VLCPlayer->PlaylistClear();
+    VLCPlayer->PlaylistAdd("file:///" + EncodeUrlPath(videofile));
+    VLCPlayer->PlaylistPlay();
+}
+
+void TMainFrm::OnMediaPlayerEndReached() {
+    VLCPlayer->Hide();
+    Schedule->SetEnabled(true);
+    NextImageTimer->SetEnabled(true);
+    NextImageTimerTimer();
+}
+
 void TMainFrm::ReportVLCNotFound() {
-    // This build has no VLC player: the clip is skipped after one interval.
+    // The clip is skipped after one interval.
     NoFilesLabel->SetText(texts::kVLCNotFound);
     NoFilesLabel->Show();
     NextImageTimer->SetEnabled(true);

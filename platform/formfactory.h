@@ -8,6 +8,7 @@
 #include "platform/controls.h"
 #include "platform/mediaplayer.h"
 #include "platform/timer.h"
+#include "platform/vlcplayer.h"
 
 namespace orvessa {
 
@@ -37,6 +38,11 @@ class FormFactory {
     // A hidden child that stands where a presenter's surface goes.
     virtual std::unique_ptr<Control> CreateHiddenChild(const std::string& name) = 0;
     virtual std::unique_ptr<Timer> CreateTimer(int32_t interval, bool enabled) = 0;
+    // True when VLC's library loads and starts on this machine; tried again at each call
+    // until it does.
+    virtual bool VLCFound() = 0;
+    // VLC's player control, created after the window's designed children and above them all.
+    virtual std::unique_ptr<VLCPlayer> CreateVLCPlayer() = 0;
 };
 
 }  // namespace orvessa

@@ -6,6 +6,7 @@
 #include "platform/qt/qtcontrols.h"
 #include "platform/qt/qttimer.h"
 #include "presenters/video/gstmediaplayer.h"
+#include "presenters/vlc/qtvlcplayer.h"
 
 namespace orvessa::qt {
 
@@ -43,6 +44,14 @@ std::unique_ptr<Control> QtFormFactory::CreateHiddenChild(const std::string& nam
 
 std::unique_ptr<Timer> QtFormFactory::CreateTimer(int32_t interval, bool enabled) {
     return std::make_unique<QtTimer>(interval, enabled);
+}
+
+std::unique_ptr<VLCPlayer> QtFormFactory::CreateVLCPlayer() {
+    auto player =
+        std::make_unique<QtVLCPlayer>(window_.get(), vlc_, std::make_unique<QtTimer>(0, false));
+    // Above every child made before it.
+    player->raise();
+    return player;
 }
 
 std::vector<Bounds> QtMonitors::List() const {

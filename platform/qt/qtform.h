@@ -5,6 +5,7 @@
 #include "platform/formfactory.h"
 #include "platform/machine.h"
 #include "platform/qt/qtmainwindow.h"
+#include "presenters/vlc/libvlc.h"
 
 namespace orvessa::qt {
 
@@ -19,10 +20,14 @@ class QtFormFactory : public FormFactory {
     std::unique_ptr<Panel> CreatePanel(const PanelDesign& design) override;
     std::unique_ptr<Control> CreateHiddenChild(const std::string& name) override;
     std::unique_ptr<Timer> CreateTimer(int32_t interval, bool enabled) override;
+    bool VLCFound() override { return vlc_.Load(); }
+    std::unique_ptr<VLCPlayer> CreateVLCPlayer() override;
 
     QtMainWindow& Window() { return *window_; }
 
   private:
+    // Declared first: every VLC player made from it goes before it.
+    LibVlc vlc_;
     std::unique_ptr<QtMainWindow> window_;
 };
 

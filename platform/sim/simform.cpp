@@ -41,4 +41,11 @@ std::unique_ptr<Timer> SimFormFactory::CreateTimer(int32_t interval, bool enable
     return std::make_unique<SimTimer>(clock_, interval, enabled);
 }
 
+std::unique_ptr<orvessa::VLCPlayer> SimFormFactory::CreateVLCPlayer() {
+    auto player = std::make_unique<SimVLCPlayer>(clock_, vlcClips);
+    vlcPlayer_ = player.get();
+    ++vlcPlayersCreated_;
+    return player;
+}
+
 }  // namespace orvessa::sim

@@ -7,6 +7,7 @@
 #include "platform/formfactory.h"
 #include "platform/sim/simcontrols.h"
 #include "platform/sim/simmediaplayer.h"
+#include "platform/sim/simvlcplayer.h"
 #include "platform/sim/virtualclock.h"
 
 namespace orvessa::sim {
@@ -24,16 +25,25 @@ class SimFormFactory : public FormFactory {
     std::unique_ptr<Panel> CreatePanel(const PanelDesign& design) override;
     std::unique_ptr<Control> CreateHiddenChild(const std::string& name) override;
     std::unique_ptr<Timer> CreateTimer(int32_t interval, bool enabled) override;
+    bool VLCFound() override { return vlcInstalled; }
+    std::unique_ptr<orvessa::VLCPlayer> CreateVLCPlayer() override;
 
     SimMainWindow& Window() { return *window_; }
     SimMediaPlayer& MediaPlayer() { return *mediaPlayer_; }
-    // What the media player's clips do.
+    // The last VLC control made; nullptr before the first.
+    SimVLCPlayer* VLCPlayer() { return vlcPlayer_; }
+    int VLCPlayersCreated() const { return vlcPlayersCreated_; }
+    // What the media player's clips do, by path, and VLC's, by URL.
     SimClips clips;
+    SimClips vlcClips;
+    bool vlcInstalled = true;
 
   private:
     VirtualClock& clock_;
     std::unique_ptr<SimMainWindow> window_;
     SimMediaPlayer* mediaPlayer_ = nullptr;
+    SimVLCPlayer* vlcPlayer_ = nullptr;
+    int vlcPlayersCreated_ = 0;
 };
 
 }  // namespace orvessa::sim

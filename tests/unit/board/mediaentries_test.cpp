@@ -126,13 +126,15 @@ TEST_F(MediaEntriesTest, InPlaylistModeAClipLastsToItsEndWhateverItsDuration) {
     EXPECT_EQ(ShownName(), "b.png");
 }
 
-TEST_F(MediaEntriesTest, WithUseVLCThisBuildSaysVLCIsMissingAndSkipsTheClipAfterAnInterval) {
+TEST_F(MediaEntriesTest, WithUseVLCAndNoVLCTheMessageShowsAndTheClipIsSkippedAfterAnInterval) {
     AddClip("a.mp4");
     AddPicture("b.png", 0x00FF00);
+    factory.vlcInstalled = false;
     WriteConfig("UseVLC=1\n");
     Start();
     Advance(5000);
     EXPECT_TRUE(Player().Calls().empty());
+    EXPECT_EQ(factory.VLCPlayersCreated(), 0);
     EXPECT_TRUE(Label().Visible());
     EXPECT_EQ(Label().Text(), texts::kVLCNotFound);
     EXPECT_TRUE(board->Schedule->Enabled());
