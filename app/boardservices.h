@@ -24,7 +24,6 @@ struct BoardServices {
     // The directory config.ini, ERROR.LOG and the control files live in, ending with "/".
     std::function<std::string()> startDir;
     ItemPresenter& presentationPresenter;
-    ItemPresenter& webPagePresenter;
     OverlayPresenter& overlayPresenter;
 };
 

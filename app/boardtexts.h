@@ -29,7 +29,6 @@ inline constexpr const char* kVLCNotFound =
     "UseVLC=0 in the config.ini file";
 inline constexpr const char* kPresentationNotAvailable =
     "presentations are not available in this build";
-inline constexpr const char* kWebPageNotAvailable = "web pages are not available in this build";
 inline constexpr const char* kOverlayNotAvailable =
     "rich-text overlays are not available in this build";
 
@@ -75,6 +74,14 @@ inline constexpr const char* kForceFocus = "ForceFocus";
 inline constexpr const char* kRestartOnError = "RestartOnError";
 inline constexpr const char* kNoSound = "NoSound";
 inline constexpr const char* kUseVLC = "UseVLC";
+inline constexpr const char* kScrollWebpage = "ScrollWebpage";
+inline constexpr const char* kScrollSpeed = "scrollspeed";
+inline constexpr int kDefaultScrollSpeed = 5;
+
+// An Internet shortcut file: the page's address.
+inline constexpr const char* kInternetShortcut = "InternetShortcut";
+inline constexpr const char* kShortcutUrl = "URL";
+inline constexpr const char* kBlankPage = "about:blank";
 
 inline constexpr const char* kScheduleUpper = "SCHEDULE";
 inline constexpr const char* kSchedule = "Schedule";

@@ -13,7 +13,7 @@ TMainFrm::TMainFrm(FormFactory& factory, BoardServices& services)
       filepath(factory.CreateHiddenTextField(texts::kFilePathDesignText)),
       MediaPlayer1(factory.CreateMediaPlayer()),
       VideoPanel(factory.CreatePanel({})),
-      WebBrowser1(factory.CreateHiddenChild("WebBrowser1")),
+      WebBrowser1(factory.CreateWebBrowser()),
       TransparentRichEdit1(factory.CreateHiddenChild("TransparentRichEdit1")),
       BlankPanel(factory.CreatePanel({texts::kBlankPanelDesignCaption, true, true})),
       OleContainer1(factory.CreateHiddenChild("OleContainer1")),
@@ -31,6 +31,10 @@ TMainFrm::TMainFrm(FormFactory& factory, BoardServices& services)
     NewFilesTimer->SetOnTimer([this] { Guarded([this] { NewFilesTimerTimer(); }); });
     Schedule->SetOnTimer([this] { Guarded([this] { ScheduleTimer(); }); });
     MediaPlayer1->SetOnNotify([this] { Guarded([this] { MediaPlayer1Notify(); }); });
+    WebBrowser1->SetOnDocumentComplete(
+        [this] { Guarded([this] { WebBrowser1DocumentComplete(); }); });
+    WebBrowser1->SetOnNavigateError([this] { Guarded([this] { WebBrowser1NavigateError(); }); });
+    WBScroll->SetOnTimer([this] { Guarded([this] { WBScrollTimer(); }); });
     Guarded([this] { FormCreate(); });
 }
 

@@ -15,7 +15,7 @@ namespace orvessa {
 
 // The board's one window: its children, its timers and every handler that runs on them.
 // Each concern lives in its own file: startup.cpp, slidecycle.cpp, errorlog.cpp,
-// folderpolling.cpp, mediaentries.cpp, playlist.cpp, schedule.cpp.
+// folderpolling.cpp, mediaentries.cpp, webpage.cpp, playlist.cpp, schedule.cpp.
 class TMainFrm {
   public:
     // Creates every child and timer in stacking order, then runs FormCreate.
@@ -35,6 +35,10 @@ class TMainFrm {
     void MediaPlayer1Notify();
     // VLC's clip is over: the control goes and the next item follows at once.
     void OnMediaPlayerEndReached();
+    // The browser's events, and the slow scroll of a shown page.
+    void WebBrowser1DocumentComplete();
+    void WebBrowser1NavigateError();
+    void WBScrollTimer();
     // Appends one dated line to ERROR.LOG beside the program; throws when it cannot.
     void WriteLog(const std::string& text);
 
@@ -45,7 +49,7 @@ class TMainFrm {
     std::unique_ptr<TextControl> filepath;
     std::unique_ptr<MediaPlayer> MediaPlayer1;
     std::unique_ptr<Panel> VideoPanel;
-    std::unique_ptr<Control> WebBrowser1;
+    std::unique_ptr<WebBrowser> WebBrowser1;
     std::unique_ptr<Control> TransparentRichEdit1;
     std::unique_ptr<Panel> BlankPanel;
     std::unique_ptr<Control> OleContainer1;
@@ -95,6 +99,7 @@ class TMainFrm {
     void PlayVLC(int top, int left, int width, int height, const std::string& videofile);
     void ReportVLCNotFound();
     void PresentationEntry(const std::string& path);
+    void WebPageEntry(const std::string& path);
     void SetSoundForItem();
     void HandleTickError(const std::exception& error);
     void ReportLogFailure(const std::exception_ptr& failure);

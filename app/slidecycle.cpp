@@ -167,7 +167,7 @@ void TMainFrm::ShowEntry(const std::string& entry) {
             VideoEntry(path);
             break;
         case EntryKind::WebPage:
-            services_.webPagePresenter.Present(path);
+            WebPageEntry(path);
             break;
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/mediaplayer.h"
 #include "platform/timer.h"
 #include "platform/vlcplayer.h"
+#include "platform/webbrowser.h"
 
 namespace orvessa {
 
@@ -37,6 +38,8 @@ class FormFactory {
     virtual std::unique_ptr<Panel> CreatePanel(const PanelDesign& design) = 0;
     // A hidden child that stands where a presenter's surface goes.
     virtual std::unique_ptr<Control> CreateHiddenChild(const std::string& name) = 0;
+    // The hidden browser control for web pages.
+    virtual std::unique_ptr<WebBrowser> CreateWebBrowser() = 0;
     virtual std::unique_ptr<Timer> CreateTimer(int32_t interval, bool enabled) = 0;
     // True when VLC's library loads and starts on this machine; tried again at each call
     // until it does.

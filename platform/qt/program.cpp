@@ -1,5 +1,7 @@
 #include "platform/qt/program.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>
@@ -36,6 +38,15 @@ void UseDevicePixels() {
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
 }
 
+// The web engine shares its drawing contexts with the window's, and its sandbox cannot work
+// for root, the one case where it is switched off.
+void PrepareWebEngine() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0) {
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    }
+}
+
 }  // namespace
 
 int RunBoard(char* programName) {
@@ -52,6 +63,7 @@ int RunBoard(char* programName) {
 
     // 2: the board reads no command-line arguments, so Qt sees none either.
     UseDevicePixels();
+    PrepareWebEngine();
     int argc = 1;
     char* argv[] = {programName, nullptr};
     QApplication application(argc, argv);
@@ -64,12 +76,11 @@ int RunBoard(char* programName) {
     DesktopScreenSaverSuppressor screenSaver;
     TWexUtil wexUtil(&board);
     PresenterNotAvailable presentation(texts::kPresentationNotAvailable);
-    PresenterNotAvailable webPage(texts::kWebPageNotAvailable);
     PresenterNotAvailable overlay(texts::kOverlayNotAvailable);
     BoardServices services{
         board,          clock,       monitors, volume,
         systemCritical, screenSaver, wexUtil,  [&wexUtil] { return wexUtil.StartDir(); },
-        presentation,   webPage,     overlay};
+        presentation,   overlay};
 
     // 3: creating the window builds its children and runs the start-up.
     QtFormFactory factory;

@@ -7,6 +7,7 @@
 #include "platform/qt/qttimer.h"
 #include "presenters/video/gstmediaplayer.h"
 #include "presenters/vlc/qtvlcplayer.h"
+#include "presenters/web/qtwebbrowser.h"
 
 namespace orvessa::qt {
 
@@ -40,6 +41,10 @@ std::unique_ptr<Panel> QtFormFactory::CreatePanel(const PanelDesign& design) {
 
 std::unique_ptr<Control> QtFormFactory::CreateHiddenChild(const std::string& name) {
     return std::make_unique<QtHiddenChild>(window_.get(), QString::fromStdString(name));
+}
+
+std::unique_ptr<WebBrowser> QtFormFactory::CreateWebBrowser() {
+    return std::make_unique<QtWebBrowser>(window_.get());
 }
 
 std::unique_ptr<Timer> QtFormFactory::CreateTimer(int32_t interval, bool enabled) {

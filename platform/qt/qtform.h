@@ -19,6 +19,7 @@ class QtFormFactory : public FormFactory {
     std::unique_ptr<MediaPlayer> CreateMediaPlayer() override;
     std::unique_ptr<Panel> CreatePanel(const PanelDesign& design) override;
     std::unique_ptr<Control> CreateHiddenChild(const std::string& name) override;
+    std::unique_ptr<WebBrowser> CreateWebBrowser() override;
     std::unique_ptr<Timer> CreateTimer(int32_t interval, bool enabled) override;
     bool VLCFound() override { return vlc_.Load(); }
     std::unique_ptr<VLCPlayer> CreateVLCPlayer() override;

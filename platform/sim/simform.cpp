@@ -37,6 +37,10 @@ std::unique_ptr<Control> SimFormFactory::CreateHiddenChild(const std::string&) {
     return std::make_unique<SimControl>(false);
 }
 
+std::unique_ptr<WebBrowser> SimFormFactory::CreateWebBrowser() {
+    return std::make_unique<SimWebBrowser>(clock_, pages);
+}
+
 std::unique_ptr<Timer> SimFormFactory::CreateTimer(int32_t interval, bool enabled) {
     return std::make_unique<SimTimer>(clock_, interval, enabled);
 }

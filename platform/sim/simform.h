@@ -8,6 +8,7 @@
 #include "platform/sim/simcontrols.h"
 #include "platform/sim/simmediaplayer.h"
 #include "platform/sim/simvlcplayer.h"
+#include "platform/sim/simwebbrowser.h"
 #include "platform/sim/virtualclock.h"
 
 namespace orvessa::sim {
@@ -24,6 +25,7 @@ class SimFormFactory : public FormFactory {
     std::unique_ptr<orvessa::MediaPlayer> CreateMediaPlayer() override;
     std::unique_ptr<Panel> CreatePanel(const PanelDesign& design) override;
     std::unique_ptr<Control> CreateHiddenChild(const std::string& name) override;
+    std::unique_ptr<WebBrowser> CreateWebBrowser() override;
     std::unique_ptr<Timer> CreateTimer(int32_t interval, bool enabled) override;
     bool VLCFound() override { return vlcInstalled; }
     std::unique_ptr<orvessa::VLCPlayer> CreateVLCPlayer() override;
@@ -36,6 +38,8 @@ class SimFormFactory : public FormFactory {
     // What the media player's clips do, by path, and VLC's, by URL.
     SimClips clips;
     SimClips vlcClips;
+    // How each address loads in the browser.
+    std::map<std::string, SimPage> pages;
     bool vlcInstalled = true;
 
   private:

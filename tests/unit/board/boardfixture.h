@@ -43,6 +43,7 @@ class BoardTest : public ::testing::Test {
     // A clip file in the images folder and what the simulated player does with it.
     std::string AddClip(const std::string& name, const sim::SimClip& clip = {});
     sim::SimMediaPlayer& Player() { return factory.MediaPlayer(); }
+    sim::SimWebBrowser& Browser() { return dynamic_cast<sim::SimWebBrowser&>(*board->WebBrowser1); }
     void Start();
 
     sim::SimPicture& Image1() { return dynamic_cast<sim::SimPicture&>(*board->Image1); }
@@ -72,12 +73,11 @@ class BoardTest : public ::testing::Test {
     sim::SimScreenSaverSuppressor screenSaver;
     TWexUtil wexUtil{&application};
     RecordingPresenter presentation;
-    RecordingPresenter webPage;
     PresenterNotAvailable overlay{texts::kOverlayNotAvailable};
     BoardServices services{
         application,    clock,       monitors, volume,
         systemCritical, screenSaver, wexUtil,  [this] { return startDir.Text(); },
-        presentation,   webPage,     overlay};
+        presentation,   overlay};
     sim::SimFormFactory factory{clock};
     std::unique_ptr<TMainFrm> board;
 

@@ -115,7 +115,8 @@ TEST_F(SlideCycleTest, ExtensionsAreDispatchedWithoutRegardToCase) {
     Advance(5000);
     EXPECT_EQ(ShownName(), "Photo.Jpg");
     Advance(5000);
-    EXPECT_EQ(webPage.shown, (std::vector<std::string>{images.Text() + "site.url"}));
+    EXPECT_EQ(Browser().Navigations(),
+              (std::vector<std::string>{"about:blank", "http://localhost/"}));
 }
 
 TEST_F(SlideCycleTest, AnEmptyListingIsReportedAndPausesTheCycle) {
