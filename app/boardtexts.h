@@ -77,10 +77,7 @@ inline constexpr const char* kUseVLC = "UseVLC";
 inline constexpr const char* kScrollWebpage = "ScrollWebpage";
 inline constexpr const char* kScrollSpeed = "scrollspeed";
 inline constexpr int kDefaultScrollSpeed = 5;
-
-// An Internet shortcut file: the page's address.
-inline constexpr const char* kInternetShortcut = "InternetShortcut";
-inline constexpr const char* kShortcutUrl = "URL";
+// The empty page a web-page item starts from, and shows when its shortcut names none.
 inline constexpr const char* kBlankPage = "about:blank";
 
 inline constexpr const char* kScheduleUpper = "SCHEDULE";

@@ -2,6 +2,7 @@
 // the slow scroll.
 #include "app/boardtexts.h"
 #include "app/mainfrm.h"
+#include "platform/config/internetshortcut.h"
 
 namespace orvessa {
 
@@ -12,9 +13,7 @@ void TMainFrm::WebPageEntry(const std::string& path) {
     WebBrowser1->SetBounds({0, 0, window.width, window.height});
     WebBrowser1->Show();
     NextImageTimer->SetEnabled(false);
-    const TIniFile shortcut(path);
-    WebBrowser1->Navigate(
-        shortcut.ReadString(keys::kInternetShortcut, keys::kShortcutUrl, keys::kBlankPage));
+    WebBrowser1->Navigate(InternetShortcutAddress(path, keys::kBlankPage));
 }
 
 void TMainFrm::WebBrowser1DocumentComplete() {
