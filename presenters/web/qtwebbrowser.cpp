@@ -67,6 +67,9 @@ void QtWebBrowser::StartEngine() {
     view_ = new QWebEngineView(this);
     view_->setPage(page_);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
+    // Nobody works the board: clicks and keys never reach the page, which selects no text
+    // and follows no link by them.
+    view_->setEnabled(false);
     view_->setGeometry(rect());
     view_->show();
 }

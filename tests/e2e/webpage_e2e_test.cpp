@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -40,6 +43,13 @@ std::string TallPageOfBands() {
                 "px;width:2400px;background:" + CssColour(kBandColours[band % 4]) + "\"></div>";
     }
     return page + "</body></html>";
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
 }
 
 bool IsBandColour(uint32_t colour) {
@@ -139,6 +149,18 @@ TEST_F(WebPageTest, AShortcutWithoutTheSectionShowsAnEmptyBlackPageForTheDisplay
         << "about:blank on the black background";
     EXPECT_EQ(server_.Requests("/bands"), 0);
     EXPECT_TRUE(WaitForCentre(kPictureColour));
+}
+
+TEST_F(WebPageTest, APictureAddressShowsAsTheEngineShowsItAndTheBoardMovesOn) {
+    const std::filesystem::path photo = images_.Path() / "photo.png";
+    WriteSolidPicture(photo, 320, 240, kGreen);
+    server_.Serve("/photo.png", {"image/png", ReadWholeFile(photo)});
+    std::filesystem::remove(photo);
+    WriteShortcut(server_.Url("/photo.png"));
+    StartBoard("NextImageTimer=2000\n");
+    EXPECT_TRUE(WaitForCentre(kGreen)) << board_->Output();
+    EXPECT_TRUE(WaitForCentre(kPictureColour)) << "the picture follows after the display time";
+    EXPECT_TRUE(NoItemFailed()) << ReadFile("ERROR.LOG");
 }
 
 TEST_F(WebPageTest, APageThatCompletesLateShowsForItsDelayPlusTheDisplayTime) {
